@@ -1,0 +1,43 @@
+#include "platform/bounds.h"
+
+#include <algorithm>
+
+#include "platform/font.h"
+
+void BoundsSurface::Add(long long x0, long long y0, long long x1, long long y1) {
+  if (x0 >= x1 || y0 >= y1) return;
+  m_x0 = std::min(m_x0, x0);
+  m_y0 = std::min(m_y0, y0);
+  m_x1 = std::max(m_x1, x1);
+  m_y1 = std::max(m_y1, y1);
+}
+
+namespace {
+void AddRect(BoundsSurface& b, const Rect& dst) {
+  const long long x0 = dst.w > 0 ? dst.x : static_cast<long long>(dst.x) + dst.w;
+  const long long y0 = dst.h > 0 ? dst.y : static_cast<long long>(dst.y) + dst.h;
+  b.Add(x0, y0, x0 + std::llabs(static_cast<long long>(dst.w)), y0 + std::llabs(static_cast<long long>(dst.h)));
+}
+}  // namespace
+
+void BoundsSurface::PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF, COLORREF, DWORD) {
+  if (bits.bits && src.w != 0 && src.h != 0) AddRect(*this, dst);
+}
+
+void BoundsSurface::PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD) {
+  if (pixels.pixels && src.w != 0 && src.h != 0) AddRect(*this, dst);
+}
+
+void BoundsSurface::PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
+                              COLORREF, COLORREF, bool) {
+  if (!text || count <= 0) return;
+  const long long w = face.TextWidth(text, count), h = face.cellHeight;
+  int turn = ((escapement % 3600) + 3600) % 3600;
+  turn = ((turn + 450) / 900) % 4;
+  switch (turn) {
+    case 0: Add(x, y, x + w, y + h); break;
+    case 1: Add(x, y - w, x + h, y); break;
+    case 2: Add(x - w, y - h, x, y); break;
+    default: Add(x - h, y, x, y + w); break;
+  }
+}

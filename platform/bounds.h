@@ -1,0 +1,28 @@
+// A surface that paints nothing and records the box of everything painted
+// onto it: how a caller learns the size of the image a drawing needs.
+#pragma once
+#include <climits>
+
+#include "platform/raster.h"
+
+class BoundsSurface : public Surface {
+ public:
+  int Width() const override { return INT_MAX; }
+  int Height() const override { return INT_MAX; }
+  // Drawing coordinates may be negative: the surface spans every int.
+  void PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF, COLORREF, DWORD) override;
+  void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD) override;
+  void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count, COLORREF,
+                 COLORREF, bool) override;
+
+  bool Empty() const { return m_x0 > m_x1; }
+  // The box as [x0, x1) x [y0, y1); grows it to hold a rectangle.
+  void Add(long long x0, long long y0, long long x1, long long y1);
+  long long x0() const { return m_x0; }
+  long long y0() const { return m_y0; }
+  long long x1() const { return m_x1; }
+  long long y1() const { return m_y1; }
+
+ private:
+  long long m_x0 = LLONG_MAX, m_y0 = LLONG_MAX, m_x1 = LLONG_MIN, m_y1 = LLONG_MIN;
+};

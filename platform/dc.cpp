@@ -1,0 +1,122 @@
+#include "platform/dc.h"
+
+CDC::~CDC() = default;
+
+void CDC::Attach(Surface* surface) {
+  m_surface = surface;
+  m_isMemory = false;
+}
+
+BOOL CDC::CreateCompatibleDC(CDC*) {
+  m_surface = nullptr;
+  m_isMemory = true;
+  m_bitmap = nullptr;
+  m_bitmapWrapper = nullptr;
+  return TRUE;
+}
+
+BOOL CDC::DeleteDC() {
+  const BOOL had = m_isMemory || m_surface != nullptr;
+  m_surface = nullptr;
+  m_isMemory = false;
+  m_bitmap = nullptr;
+  m_bitmapWrapper = nullptr;
+  m_font = nullptr;
+  m_fontWrapper = nullptr;
+  return had;
+}
+
+CBitmap* CDC::SelectObject(CBitmap* bitmap) {
+  CBitmap* previous = m_bitmapWrapper;
+  m_bitmapWrapper = bitmap;
+  m_bitmap = bitmap ? bitmap->Bitmap() : nullptr;
+  return previous;
+}
+
+CFont* CDC::SelectObject(CFont* font) {
+  CFont* previous = m_fontWrapper;
+  m_fontWrapper = font;
+  m_font = font ? font->Font() : nullptr;
+  return previous;
+}
+
+HGDIOBJ CDC::SelectGdiObject(HDC dc, HGDIOBJ object) {
+  if (dc == nullptr) return nullptr;
+  if (object == nullptr) return nullptr;
+  HGDIOBJ previous = nullptr;
+  switch (object->kind) {
+    case GdiObject::kBitmap:
+      previous = dc->m_bitmap;
+      dc->m_bitmap = static_cast<GdiBitmap*>(object);
+      dc->m_bitmapWrapper = nullptr;
+      break;
+    case GdiObject::kFont:
+      previous = dc->m_font;
+      dc->m_font = static_cast<GdiFont*>(object);
+      dc->m_fontWrapper = nullptr;
+      break;
+    default:
+      break;
+  }
+  return previous;
+}
+
+COLORREF CDC::SetTextColor(COLORREF c) {
+  const COLORREF old = m_textColor;
+  m_textColor = c & 0xFFFFFF;
+  return old;
+}
+
+COLORREF CDC::SetBkColor(COLORREF c) {
+  const COLORREF old = m_bkColor;
+  m_bkColor = c & 0xFFFFFF;
+  return old;
+}
+
+int CDC::SetBkMode(int mode) {
+  if (mode != OPAQUE && mode != TRANSPARENT) return 0;
+  const int old = m_bkMode;
+  m_bkMode = mode;
+  return old;
+}
+
+BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) {
+  return StretchBlt(x, y, w, h, src, xSrc, ySrc, w, h, rop);
+}
+
+BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
+  if (m_surface == nullptr || src == nullptr || src->m_bitmap == nullptr || src->m_bitmap->data == nullptr)
+    return FALSE;
+  if (w == 0 || h == 0) return TRUE;
+  const GdiBitmap& bm = *src->m_bitmap;
+  const Rect from{xSrc, ySrc, wSrc, hSrc};
+  const Rect to{x, y, w, h};
+  if (bm.bitsPerPixel == 1)
+    m_surface->PaintMono(bm.Mono(), from, to, m_textColor, m_bkColor, rop);
+  else
+    m_surface->PaintColor(bm.Color(), from, to, rop);
+  return TRUE;
+}
+
+BOOL CDC::TextOut(int x, int y, const char* text, int count) {
+  if (m_surface == nullptr || text == nullptr || count <= 0) return FALSE;
+  const SizedFace* face = m_font ? m_font->face : nullptr;
+  const int escapement = m_font ? m_font->logfont.lfEscapement : 0;
+  if (face == nullptr) {
+    LOGFONT lf;
+    face = ResolveFont(lf);
+    if (face == nullptr) return FALSE;
+  }
+  m_surface->PaintText(x, y, escapement, *face, text, count, m_textColor, m_bkColor, m_bkMode == OPAQUE);
+  return TRUE;
+}
+
+CSize CDC::GetTextExtent(const char* text, int count) const {
+  const SizedFace* face = m_font ? m_font->face : nullptr;
+  if (face == nullptr) {
+    LOGFONT lf;
+    face = ResolveFont(lf);
+  }
+  if (face == nullptr || text == nullptr || count <= 0) return CSize{0, face ? face->cellHeight : 0};
+  return CSize{face->TextWidth(text, count), face->cellHeight};
+}

@@ -1,0 +1,74 @@
+// Fonts: the font description, CFont, and the faces and glyphs behind them.
+// FreeType renders; fontconfig resolves the face name. Faces and rendered
+// glyphs are cached per thread, per size, so drawing the same text again
+// loads and renders nothing.
+#pragma once
+#include <cstdint>
+
+#include "platform/gdi.h"
+
+constexpr int LF_FACESIZE = 32;
+
+struct LOGFONT {
+  LONG lfHeight = 0;  // > 0: cell height; < 0: character (em) height; 0: a default
+  LONG lfWidth = 0;
+  LONG lfEscapement = 0;  // tenths of a degree, counter-clockwise
+  LONG lfOrientation = 0;
+  LONG lfWeight = 0;
+  BYTE lfItalic = 0;
+  BYTE lfUnderline = 0;
+  BYTE lfStrikeOut = 0;
+  BYTE lfCharSet = 0;
+  BYTE lfOutPrecision = 0;
+  BYTE lfClipPrecision = 0;
+  BYTE lfQuality = 0;
+  BYTE lfPitchAndFamily = 0;
+  char lfFaceName[LF_FACESIZE] = {};
+};
+
+// One rendered glyph: a 1-bit image (rows of `pitch` bytes, MSB leftmost)
+// placed `left` pixels right of the pen and `top` pixels above the baseline.
+struct Glyph {
+  const uint8_t* bits = nullptr;
+  int width = 0;
+  int rows = 0;
+  int pitch = 0;
+  int left = 0;
+  int top = 0;
+  int advance = 0;  // pixels
+};
+
+// A face at one pixel size, with its glyphs for the 256 byte values
+// (Windows-1252). Owned by the thread's font cache; valid for the thread.
+class SizedFace {
+ public:
+  virtual ~SizedFace() = default;
+  virtual const Glyph& GetGlyph(uint8_t ch) const = 0;
+  int cellHeight = 0;  // ascent + descent
+  int ascent = 0;      // from the top of the cell to the baseline
+  // Advance width of a string.
+  int TextWidth(const char* text, int count) const;
+};
+
+// The face that a description resolves to at its size, or null when no
+// font can be loaded.
+const SizedFace* ResolveFont(const LOGFONT& lf);
+
+class GdiFont : public GdiObject {
+ public:
+  GdiFont() : GdiObject(kFont) {}
+  LOGFONT logfont;
+  const SizedFace* face = nullptr;
+};
+
+class CFont : public CGdiObject {
+ public:
+  CFont() = default;
+  ~CFont() override;
+  BOOL CreateFontIndirect(const LOGFONT* lf);
+  BOOL DeleteObject() override;
+  GdiFont* Font() const { return static_cast<GdiFont*>(m_hObject); }
+
+ private:
+  GdiFont m_storage;
+};

@@ -1,0 +1,340 @@
+#include "platform/raster.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "platform/font.h"
+
+namespace {
+
+// The boolean function of a ternary raster operation, applied bitwise to
+// one 8-bit channel; the pattern is the default white brush (all ones).
+inline BYTE ApplyRop(BYTE index, BYTE s, BYTE d) {
+  BYTE r = 0;
+  if (index & 0x10) r |= static_cast<BYTE>(~s & ~d);
+  if (index & 0x20) r |= static_cast<BYTE>(~s & d);
+  if (index & 0x40) r |= static_cast<BYTE>(s & ~d);
+  if (index & 0x80) r |= static_cast<BYTE>(s & d);
+  return r;
+}
+
+// True when the operation ignores the destination.
+inline bool SourceOnly(BYTE index) { return ((index >> 1) & 0x55) == (index & 0x55); }
+
+// One axis of a stretched transfer, clipped to [0, limit) on the
+// destination and to [0, srcLimit) on the source. Destination pixel
+// `first + k` (k from kBegin to kEnd - 1) takes source pixel Source(k).
+struct Axis {
+  int64_t first = 0;  // leftmost (topmost) destination pixel
+  int64_t count = 0;  // destination pixels
+  int64_t srcFirst = 0;
+  int64_t srcCount = 0;
+  bool mirror = false;
+  int64_t kBegin = 0, kEnd = 0;
+
+  bool Setup(int dPos, int dExt, int sPos, int sExt, int limit) {
+    if (dExt == 0 || sExt == 0) return false;
+    first = dExt > 0 ? dPos : int64_t{dPos} + dExt;
+    count = dExt > 0 ? dExt : -int64_t{dExt};
+    srcFirst = sExt > 0 ? sPos : int64_t{sPos} + sExt;
+    srcCount = sExt > 0 ? sExt : -int64_t{sExt};
+    mirror = (dExt < 0) != (sExt < 0);
+    kBegin = std::max<int64_t>(0, -first);
+    kEnd = std::min<int64_t>(count, int64_t{limit} - first);
+    return kBegin < kEnd;
+  }
+  // Source pixel for destination step k (nearest pixel centre).
+  int64_t Source(int64_t k) const {
+    int64_t j = ((2 * k + 1) * srcCount) / (2 * count);
+    if (mirror) j = srcCount - 1 - j;
+    return srcFirst + j;
+  }
+  bool Identity() const { return srcCount == count && !mirror; }
+};
+
+inline void Put(BYTE* p, COLORREF c) {
+  p[0] = static_cast<BYTE>(GetRValue(c));
+  p[1] = static_cast<BYTE>(GetGValue(c));
+  p[2] = static_cast<BYTE>(GetBValue(c));
+}
+
+inline void PutRop(BYTE* p, BYTE index, COLORREF c) {
+  p[0] = ApplyRop(index, static_cast<BYTE>(GetRValue(c)), p[0]);
+  p[1] = ApplyRop(index, static_cast<BYTE>(GetGValue(c)), p[1]);
+  p[2] = ApplyRop(index, static_cast<BYTE>(GetBValue(c)), p[2]);
+}
+
+inline COLORREF ResolveRop(BYTE index, COLORREF c) {
+  return RGB(ApplyRop(index, static_cast<BYTE>(GetRValue(c)), 0), ApplyRop(index, static_cast<BYTE>(GetGValue(c)), 0),
+             ApplyRop(index, static_cast<BYTE>(GetBValue(c)), 0));
+}
+
+}  // namespace
+
+Raster::Raster(int width, int height, COLORREF fill) { Reset(width, height, fill); }
+
+void Raster::Reset(int width, int height, COLORREF fill) {
+  m_width = std::max(0, width);
+  m_height = std::max(0, height);
+  m_pixels.resize(static_cast<size_t>(m_width) * m_height * 3);
+  FillRect(0, 0, m_width, m_height, fill);
+}
+
+COLORREF Raster::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return RGB(255, 255, 255);
+  const BYTE* p = Row(y) + x * 3;
+  return RGB(p[0], p[1], p[2]);
+}
+
+void Raster::SetPixel(int x, int y, COLORREF c) {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  Put(Row(y) + x * 3, c);
+}
+
+void Raster::FillRect(int x, int y, int w, int h, COLORREF c) {
+  const int64_t x0 = std::max<int64_t>(0, x), y0 = std::max<int64_t>(0, y);
+  const int64_t x1 = std::min<int64_t>(m_width, int64_t{x} + std::max(0, w));
+  const int64_t y1 = std::min<int64_t>(m_height, int64_t{y} + std::max(0, h));
+  if (x0 >= x1 || y0 >= y1) return;
+  const BYTE r = static_cast<BYTE>(GetRValue(c)), g = static_cast<BYTE>(GetGValue(c)),
+             b = static_cast<BYTE>(GetBValue(c));
+  for (int64_t yy = y0; yy < y1; ++yy) {
+    BYTE* p = Row(static_cast<int>(yy)) + x0 * 3;
+    if (r == g && g == b) {
+      std::memset(p, r, static_cast<size_t>(x1 - x0) * 3);
+    } else {
+      for (int64_t xx = x0; xx < x1; ++xx, p += 3) {
+        p[0] = r;
+        p[1] = g;
+        p[2] = b;
+      }
+    }
+  }
+}
+
+bool Raster::IsBlackAndWhite() const {
+  for (size_t i = 0; i < m_pixels.size(); i += 3) {
+    const BYTE v = m_pixels[i];
+    if ((v != 0 && v != 255) || m_pixels[i + 1] != v || m_pixels[i + 2] != v) return false;
+  }
+  return true;
+}
+
+std::vector<BYTE> Raster::Luminance() const {
+  std::vector<BYTE> out(static_cast<size_t>(m_width) * m_height);
+  for (size_t i = 0, j = 0; j < out.size(); ++j, i += 3)
+    out[j] = static_cast<BYTE>((m_pixels[i] * 77 + m_pixels[i + 1] * 150 + m_pixels[i + 2] * 29) >> 8);
+  return out;
+}
+
+void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
+  if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0) return;
+  Axis ax, ay;
+  if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
+  const BYTE index = static_cast<BYTE>(rop >> 16);
+  const bool direct = SourceOnly(index);
+  const COLORREF out0 = ResolveRop(index, c0), out1 = ResolveRop(index, c1);
+
+  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
+    const int64_t sy = ay.Source(ky);
+    if (sy < 0 || sy >= bm.height) continue;
+    const BYTE* srow = bm.bits + sy * bm.stride;
+    BYTE* drow = Row(static_cast<int>(ay.first + ky));
+    if (ax.Identity()) {
+      // The common case: one device pixel per source pixel.
+      int64_t k = std::max(ax.kBegin, -ax.srcFirst);
+      const int64_t kEnd = std::min(ax.kEnd, int64_t{bm.width} - ax.srcFirst);
+      for (; k < kEnd; ++k) {
+        const int64_t sx = ax.srcFirst + k;
+        const bool bit = (srow[sx >> 3] >> (7 - (sx & 7))) & 1;
+        BYTE* p = drow + (ax.first + k) * 3;
+        if (direct)
+          Put(p, bit ? out1 : out0);
+        else
+          PutRop(p, index, bit ? c1 : c0);
+      }
+      continue;
+    }
+    for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
+      const int64_t sx = ax.Source(k);
+      if (sx < 0 || sx >= bm.width) continue;
+      const bool bit = (srow[sx >> 3] >> (7 - (sx & 7))) & 1;
+      BYTE* p = drow + (ax.first + k) * 3;
+      if (direct)
+        Put(p, bit ? out1 : out0);
+      else
+        PutRop(p, index, bit ? c1 : c0);
+    }
+  }
+}
+
+void Raster::PaintColor(const ColorView& img, Rect src, Rect dst, DWORD rop) {
+  if (img.pixels == nullptr || img.width <= 0 || img.height <= 0) return;
+  Axis ax, ay;
+  if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
+  const BYTE index = static_cast<BYTE>(rop >> 16);
+  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
+    const int64_t sy = ay.Source(ky);
+    if (sy < 0 || sy >= img.height) continue;
+    const uint32_t* srow = img.pixels + sy * img.stride;
+    BYTE* drow = Row(static_cast<int>(ay.first + ky));
+    for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
+      const int64_t sx = ax.Source(k);
+      if (sx < 0 || sx >= img.width) continue;
+      const uint32_t v = srow[sx];
+      const COLORREF c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
+      PutRop(drow + (ax.first + k) * 3, index, c);
+    }
+  }
+}
+
+void Raster::PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
+                       COLORREF textColor, COLORREF bkColor, bool opaque) {
+  if (text == nullptr || count <= 0) return;
+  // Quarter turns counter-clockwise.
+  int turn = ((escapement % 3600) + 3600) % 3600;
+  turn = ((turn + 450) / 900) % 4;
+  // A text-space pixel (u, v) (u along the baseline, v down the cell) lands
+  // on device pixel (x + a*u + b*v + c, y + d*u + e*v + f).
+  static constexpr int kMap[4][6] = {
+      {1, 0, 0, 0, 1, 0}, {0, 1, 0, -1, 0, -1}, {-1, 0, -1, 0, -1, -1}, {0, -1, -1, 1, 0, 0}};
+  const int* m = kMap[turn];
+  const int64_t width = face.TextWidth(text, count);
+  if (opaque) {
+    // The cell rectangle [0, width) x [0, cellHeight) in device space.
+    const int64_t u0 = 0, v0 = 0, u1 = width - 1, v1 = face.cellHeight - 1;
+    if (u1 >= u0 && v1 >= v0) {
+      const int64_t ax = x + m[0] * u0 + m[1] * v0 + m[2], ay = y + m[3] * u0 + m[4] * v0 + m[5];
+      const int64_t bx = x + m[0] * u1 + m[1] * v1 + m[2], by = y + m[3] * u1 + m[4] * v1 + m[5];
+      const int64_t lx = std::max<int64_t>(std::min(ax, bx), -1), ly = std::max<int64_t>(std::min(ay, by), -1);
+      const int64_t hx = std::min<int64_t>(std::max(ax, bx), m_width), hy = std::min<int64_t>(std::max(ay, by), m_height);
+      if (lx <= hx && ly <= hy)
+        FillRect(static_cast<int>(lx), static_cast<int>(ly), static_cast<int>(hx - lx + 1),
+                 static_cast<int>(hy - ly + 1), bkColor);
+    }
+  }
+  int64_t pen = 0;
+  for (int i = 0; i < count; ++i) {
+    const Glyph& g = face.GetGlyph(static_cast<uint8_t>(text[i]));
+    for (int gy = 0; gy < g.rows; ++gy) {
+      const uint8_t* row = g.bits + gy * g.pitch;
+      const int64_t v = face.ascent - g.top + gy;
+      for (int gx = 0; gx < g.width; ++gx) {
+        if (!((row[gx >> 3] >> (7 - (gx & 7))) & 1)) continue;
+        const int64_t u = pen + g.left + gx;
+        const int64_t dx = x + m[0] * u + m[1] * v + m[2], dy = y + m[3] * u + m[4] * v + m[5];
+        if (dx < 0 || dy < 0 || dx >= m_width || dy >= m_height) continue;
+        Put(Row(static_cast<int>(dy)) + dx * 3, textColor);
+      }
+    }
+    pen += g.advance;
+  }
+}
+
+namespace {
+
+struct PngSink {
+  std::vector<BYTE>* out;
+  FILE* file;
+  bool failed = false;
+};
+
+void PngWrite(png_structp png, png_bytep data, png_size_t length) {
+  auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
+  if (sink->out) {
+    sink->out->insert(sink->out->end(), data, data + length);
+  } else if (std::fwrite(data, 1, length, sink->file) != length) {
+    sink->failed = true;
+  }
+}
+
+void PngFlush(png_structp) {}
+
+// `row` has room for one packed 1-bit row; it is made by the caller so that
+// nothing with a destructor lives across the setjmp below.
+bool EncodeRows(const Raster& r, PngSink& sink, int level, long transparent, bool mono, BYTE* row, size_t rowBytes) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &sink, PngWrite, PngFlush);
+  if (level >= 0) png_set_compression_level(png, std::min(level, 9));
+  png_set_IHDR(png, info, r.Width(), r.Height(), mono ? 1 : 8, mono ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  if (transparent >= 0) {
+    png_color_16 key{};
+    const COLORREF c = static_cast<COLORREF>(transparent);
+    if (mono) {
+      key.gray = GetRValue(c) ? 1 : 0;
+    } else {
+      key.red = static_cast<png_uint_16>(GetRValue(c));
+      key.green = static_cast<png_uint_16>(GetGValue(c));
+      key.blue = static_cast<png_uint_16>(GetBValue(c));
+    }
+    png_set_tRNS(png, info, nullptr, 0, &key);
+  }
+  if (mono) png_set_filter(png, 0, PNG_FILTER_NONE);
+  png_write_info(png, info);
+  for (int y = 0; y < r.Height(); ++y) {
+    const BYTE* src = r.Row(y);
+    if (mono) {
+      std::memset(row, 0, rowBytes);
+      for (int x = 0; x < r.Width(); ++x)
+        if (src[x * 3]) row[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+      png_write_row(png, row);
+    } else {
+      png_write_row(png, const_cast<BYTE*>(src));
+    }
+  }
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return !sink.failed;
+}
+
+bool Encode(const Raster& r, PngSink& sink, int level, long transparent) {
+  if (r.Width() <= 0 || r.Height() <= 0) return false;
+  const bool mono = r.IsBlackAndWhite();
+  std::vector<BYTE> row((r.Width() + 7) / 8);
+  return EncodeRows(r, sink, level, transparent, mono, row.data(), row.size());
+}
+
+}  // namespace
+
+bool EncodePng(const Raster& raster, std::vector<BYTE>& out, int level, long transparent) {
+  out.clear();
+  PngSink sink{&out, nullptr};
+  return Encode(raster, sink, level, transparent);
+}
+
+bool WritePng(const Raster& raster, FILE* file, int level, long transparent) {
+  PngSink sink{nullptr, file};
+  return Encode(raster, sink, level, transparent) && std::fflush(file) == 0;
+}
+
+bool EncodePbm(const Raster& r, std::vector<BYTE>& out) {
+  out.clear();
+  if (r.Width() <= 0 || r.Height() <= 0) return false;
+  const std::string header = "P4\n" + std::to_string(r.Width()) + " " + std::to_string(r.Height()) + "\n";
+  out.assign(header.begin(), header.end());
+  const size_t rowBytes = (r.Width() + 7) / 8;
+  out.reserve(out.size() + rowBytes * r.Height());
+  for (int y = 0; y < r.Height(); ++y) {
+    const BYTE* src = r.Row(y);
+    const size_t start = out.size();
+    out.resize(start + rowBytes, 0);
+    for (int x = 0; x < r.Width(); ++x) {
+      const BYTE* p = src + x * 3;
+      if (!(p[0] == 255 && p[1] == 255 && p[2] == 255)) out[start + (x >> 3)] |= static_cast<BYTE>(0x80 >> (x & 7));
+    }
+  }
+  return true;
+}

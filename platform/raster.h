@@ -1,0 +1,99 @@
+// The drawing surface and the in-memory raster that device contexts paint
+// into, with the PNG and PBM encoders.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+class SizedFace;
+
+// A read-only view of a 1-bit image: rows of `stride` bytes, most
+// significant bit leftmost, a set bit is 1.
+struct MonoView {
+  const BYTE* bits = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;
+  bool Bit(int x, int y) const { return (bits[y * stride + (x >> 3)] >> (7 - (x & 7))) & 1; }
+};
+
+// A read-only view of a colour image: rows of `width` pixels, each 0x00RRGGBB.
+struct ColorView {
+  const uint32_t* pixels = nullptr;
+  int width = 0;
+  int height = 0;
+  int stride = 0;  // in pixels
+};
+
+// A source or destination rectangle of a transfer; negative extents mirror.
+struct Rect {
+  int x, y, w, h;
+};
+
+// What device contexts paint into. Each operation paints a whole
+// transfer or string; none is called per pixel.
+class Surface {
+ public:
+  virtual ~Surface() = default;
+  virtual int Width() const = 0;
+  virtual int Height() const = 0;
+
+  // A monochrome transfer: source pixel 0 becomes colour `c0`, 1 becomes
+  // `c1`, then `rop` combines it with the destination. The source rectangle
+  // `src` is stretched onto `dst` (nearest pixel); source pixels outside the
+  // bitmap are not read, destination pixels outside the surface not written.
+  virtual void PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) = 0;
+  // A colour transfer, stretched as above.
+  virtual void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD rop) = 0;
+  // A string whose first character cell has its top-left corner at (x, y),
+  // turned counter-clockwise by `escapement` tenths of a degree (0, 900,
+  // 1800 or 2700; other values take the nearest of these).
+  virtual void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
+                         COLORREF textColor, COLORREF bkColor, bool opaque) = 0;
+};
+
+// An in-memory raster of 8-bit RGB pixels, white when made.
+class Raster : public Surface {
+ public:
+  Raster() = default;
+  Raster(int width, int height, COLORREF fill = RGB(255, 255, 255));
+  // Resizes (contents are lost) and fills.
+  void Reset(int width, int height, COLORREF fill = RGB(255, 255, 255));
+
+  int Width() const override { return m_width; }
+  int Height() const override { return m_height; }
+  BYTE* Row(int y) { return m_pixels.data() + static_cast<size_t>(y) * m_width * 3; }
+  const BYTE* Row(int y) const { return m_pixels.data() + static_cast<size_t>(y) * m_width * 3; }
+  const std::vector<BYTE>& Pixels() const { return m_pixels; }
+
+  // The pixel as 0x00BBGGRR, or white outside the raster.
+  COLORREF GetPixel(int x, int y) const;
+  void SetPixel(int x, int y, COLORREF c);
+  bool IsDark(int x, int y) const { return GetPixel(x, y) == RGB(0, 0, 0); }
+  // Fills a rectangle (clipped).
+  void FillRect(int x, int y, int w, int h, COLORREF c);
+  // True when every pixel is black or white.
+  bool IsBlackAndWhite() const;
+  // 8-bit luminance copy, row after row (what a bar code reader takes).
+  std::vector<BYTE> Luminance() const;
+
+  void PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) override;
+  void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD rop) override;
+  void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
+                 COLORREF textColor, COLORREF bkColor, bool opaque) override;
+
+ private:
+  int m_width = 0;
+  int m_height = 0;
+  std::vector<BYTE> m_pixels;
+};
+
+// PNG: 1-bit greyscale when the raster is black and white, 8-bit RGB
+// otherwise. `level` is the zlib level (0 to 9, -1 for libpng's default).
+// `transparent`, when not -1, is a colour written as fully transparent.
+bool EncodePng(const Raster& raster, std::vector<BYTE>& out, int level = 6, long transparent = -1);
+bool WritePng(const Raster& raster, FILE* out, int level = 6, long transparent = -1);
+// Binary PBM (P4): dark where the pixel is not white.
+bool EncodePbm(const Raster& raster, std::vector<BYTE>& out);

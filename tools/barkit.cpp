@@ -1,0 +1,2 @@
+#include "tools/symbol.h"
+int main() { return 0; }

@@ -1,0 +1,2 @@
+#include "tools/symbol.h"
+std::span<const SymbolType> LinearTypes() { return {}; }

@@ -1,0 +1,3 @@
+#include "tools/symbol.h"
+
+std::span<const SymbolType> MaxicodeTypes() { return {}; }
