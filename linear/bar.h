@@ -44,9 +44,9 @@ class Bar : public CObject {
   int32_t m_textMode;
   int32_t m_orientation;
 
-  // The guard row: the second half of the bit-row area.
-  BYTE* m_guardRow() { return m_bitRow + kGuardRowOffset; }
-  const BYTE* m_guardRow() const { return m_bitRow + kGuardRowOffset; }
+  // The guard row (m_guardRow): the second half of the bit-row area.
+  BYTE* GuardRow() { return m_bitRow + kGuardRowOffset; }
+  const BYTE* GuardRow() const { return m_bitRow + kGuardRowOffset; }
 
   Bar();
   Bar(const char* text, int type);
