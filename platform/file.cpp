@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <limits>
 
 std::string CFileException::GetErrorMessage() const {
@@ -185,4 +187,65 @@ ULONGLONG CMemFile::Seek(LONGLONG offset, UINT from) {
 void CMemFile::SetLength(ULONGLONG length) {
   m_data.resize(static_cast<size_t>(length));
   if (m_position > m_data.size()) m_position = m_data.size();
+}
+
+namespace {
+
+bool WriteAll(int fd, const BYTE* data, size_t size) {
+  size_t done = 0;
+  while (done < size) {
+    const ssize_t n = ::write(fd, data + done, size - done);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    done += static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool WriteWholeFile(const char* path, const void* data, size_t size, std::string& error) {
+  const BYTE* bytes = static_cast<const BYTE*>(data);
+  const std::string target = path ? path : "";
+  if (target == "-") {
+    if (!WriteAll(STDOUT_FILENO, bytes, size)) {
+      error = std::string("cannot write to standard output: ") + std::strerror(errno);
+      return false;
+    }
+    return true;
+  }
+  const size_t slash = target.rfind('/');
+  const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
+  const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+  std::string temp;
+  int fd = -1;
+  for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
+    uint64_t nonce = 0;
+    if (::getrandom(&nonce, sizeof nonce, 0) != sizeof nonce) nonce = static_cast<uint64_t>(::getpid()) * 2654435761u + attempt;
+    char suffix[24];
+    std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(nonce));
+    temp = dir + "." + base + suffix;
+    fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) break;
+  }
+  if (fd < 0) {
+    error = "cannot create " + target + ": " + std::strerror(errno);
+    return false;
+  }
+  const bool written = WriteAll(fd, bytes, size);
+  const int writeErrno = errno;
+  const bool closed = ::close(fd) == 0;
+  if (!written || !closed) {
+    error = "cannot write " + target + ": " + std::strerror(written ? errno : writeErrno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  if (::rename(temp.c_str(), target.c_str()) != 0) {
+    error = "cannot write " + target + ": " + std::strerror(errno);
+    ::unlink(temp.c_str());
+    return false;
+  }
+  return true;
 }

@@ -120,3 +120,8 @@ class CMemFile : public CFile {
   std::vector<BYTE> m_data;
   size_t m_position = 0;
 };
+
+// Writes a whole file: through a temporary file beside `path` that is
+// renamed into place, so that readers see the old file or the whole new one
+// and a failure leaves nothing behind. The path "-" is standard output.
+bool WriteWholeFile(const char* path, const void* data, size_t size, std::string& error);

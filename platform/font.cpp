@@ -169,6 +169,14 @@ FontCache& ThreadFonts() {
 
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+// fontconfig keeps its configuration for the life of the process; the leak
+// checker is told so, since freeing it at exit is not safe while other
+// threads may still look fonts up.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
+#endif
+
 int SizedFace::TextWidth(const char* text, int count) const {
   int width = 0;
   for (int i = 0; i < count; ++i) width += GetGlyph(static_cast<uint8_t>(text[i])).advance;

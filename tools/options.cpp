@@ -1,1 +1,309 @@
-#include "tools/symbol.h"
+#include "tools/options.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/output.h"
+
+const char kUsageLine[] =
+    "usage: barkit -t TYPE (-d TEXT | --data-file PATH) [-o FILE] [options]   (barkit --help, barkit --list)";
+
+namespace {
+
+bool ParseInt(const std::string& text, int& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const long v = std::strtol(text.c_str(), &end, 10);
+  if (errno != 0 || *end != '\0' || v < INT_MIN || v > INT_MAX) return false;
+  out = static_cast<int>(v);
+  return true;
+}
+
+bool ParseFloat(const std::string& text, float& out) {
+  if (text.empty()) return false;
+  errno = 0;
+  char* end = nullptr;
+  const float v = std::strtof(text.c_str(), &end);
+  if (errno != 0 || *end != '\0' || !std::isfinite(v)) return false;
+  out = v;
+  return true;
+}
+
+// "A:B" or "A/B" as two integers.
+bool ParsePair(const std::string& text, char sep, std::pair<int, int>& out) {
+  const size_t at = text.find(sep);
+  if (at == std::string::npos) return false;
+  return ParseInt(text.substr(0, at), out.first) && ParseInt(text.substr(at + 1), out.second);
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+}  // namespace
+
+bool DecodeEscapes(const std::string& in, std::string& out, std::string& error) {
+  out.clear();
+  out.reserve(in.size());
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '\\') {
+      out += in[i];
+      continue;
+    }
+    if (i + 1 >= in.size()) {
+      error = "a backslash at the end of the data";
+      return false;
+    }
+    const char c = in[++i];
+    switch (c) {
+      case 'n': out += '\n'; break;
+      case 'r': out += '\r'; break;
+      case 't': out += '\t'; break;
+      case '\\': out += '\\'; break;
+      case '0': out += '\0'; break;
+      case 'x': {
+        const int hi = i + 1 < in.size() ? HexValue(in[i + 1]) : -1;
+        const int lo = i + 2 < in.size() ? HexValue(in[i + 2]) : -1;
+        if (hi < 0 || lo < 0) {
+          error = "\\x at position " + std::to_string(i - 1) + " needs two hexadecimal digits";
+          return false;
+        }
+        out += static_cast<char>(hi * 16 + lo);
+        i += 2;
+        break;
+      }
+      default:
+        error = std::string("unknown escape \\") + c + " at position " + std::to_string(i - 1) +
+                " (known: \\n \\r \\t \\\\ \\0 \\xHH)";
+        return false;
+    }
+  }
+  return true;
+}
+
+std::vector<const SymbolType*> AllTypes() {
+  std::vector<const SymbolType*> all;
+  for (auto family : {LinearTypes(), Pdf417Types(), PostalTypes(), MaxicodeTypes()})
+    for (const SymbolType& t : family) all.push_back(&t);
+  return all;
+}
+
+const SymbolType* FindType(const std::string& nameOrCode) {
+  const auto all = AllTypes();
+  for (const SymbolType* t : all)
+    if (nameOrCode == t->name) return t;
+  int code = 0;
+  if (ParseInt(nameOrCode, code) && code >= 0)
+    for (const SymbolType* t : all)
+      if (t->code == code) return t;
+  return nullptr;
+}
+
+ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
+  ParsedCommandLine r;
+  Options& o = r.options;
+  std::string rawData;
+  bool haveRawData = false;
+  auto fail = [&](const std::string& message) {
+    r.error = message;
+    return r;
+  };
+
+  for (size_t i = 0; i < args.size(); ++i) {
+    std::string name = args[i];
+    std::string value;
+    bool inlineValue = false;
+    if (name.rfind("--", 0) == 0) {
+      const size_t eq = name.find('=');
+      if (eq != std::string::npos) {
+        value = name.substr(eq + 1);
+        name = name.substr(0, eq);
+        inlineValue = true;
+      }
+    }
+    // Takes the option's value: "--name=value" or the next argument.
+    auto next = [&](std::string& out) -> bool {
+      if (inlineValue) {
+        out = value;
+        return true;
+      }
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    auto intOption = [&](std::optional<int>& field) -> bool {
+      std::string v;
+      int n = 0;
+      if (!next(v) || !ParseInt(v, n)) return false;
+      field = n;
+      return true;
+    };
+    auto bad = [&](const char* what) { return fail(name + " takes " + what); };
+
+    if (name == "-h" || name == "--help") {
+      r.command = Command::kHelp;
+    } else if (name == "--version") {
+      r.command = Command::kVersion;
+    } else if (name == "--list") {
+      r.command = Command::kList;
+    } else if (name == "-t" || name == "--type") {
+      if (!next(o.type)) return bad("a type (see --list)");
+    } else if (name == "-d" || name == "--data") {
+      if (!next(rawData)) return bad("the text to encode");
+      haveRawData = true;
+    } else if (name == "--data-file") {
+      if (!next(o.dataFile) || o.dataFile.empty()) return bad("a path");
+    } else if (name == "--escape") {
+      o.escape = true;
+    } else if (name == "-o" || name == "--output") {
+      if (!next(o.output) || o.output.empty()) return bad("a file name (or - for standard output)");
+    } else if (name == "--format") {
+      std::string v;
+      if (!next(v) || FormatFromName(v).empty()) return bad("png, pbm, bmp or bmp-rle");
+      o.format = FormatFromName(v);
+    } else if (name == "--margin") {
+      std::optional<int> m;
+      if (!intOption(m) || *m < 0 || *m > 10000) return bad("a number of pixels from 0 to 10000");
+      o.margin = *m;
+    } else if (name == "--module-width") {
+      if (!intOption(o.moduleWidth)) return bad("a whole number");
+    } else if (name == "--wide-width") {
+      if (!intOption(o.wideWidth)) return bad("a whole number");
+    } else if (name == "--height") {
+      if (!intOption(o.height)) return bad("a whole number");
+    } else if (name == "--text-mode") {
+      if (!intOption(o.textMode)) return bad("a whole number");
+    } else if (name == "--orientation") {
+      if (!intOption(o.orientation)) return bad("a whole number");
+    } else if (name == "--addon") {
+      if (!next(o.addon)) return bad("two or five digits");
+    } else if (name == "--security-level") {
+      if (!intOption(o.securityLevel)) return bad("a level from 0 to 8");
+    } else if (name == "--row-height") {
+      if (!intOption(o.rowHeight)) return bad("a whole number");
+    } else if (name == "--ratio") {
+      std::string v;
+      std::pair<int, int> p;
+      if (!next(v) || !ParsePair(v, ':', p)) return bad("ROWS:COLUMNS, e.g. 3:1");
+      o.ratio = p;
+    } else if (name == "--scale") {
+      std::string v;
+      float f = 0;
+      if (!next(v) || !ParseFloat(v, f)) return bad("a number, e.g. 1.5");
+      o.scale = f;
+    } else if (name == "--resolution") {
+      if (!intOption(o.resolution)) return bad("dots per inch");
+    } else if (name == "--mode") {
+      if (!intOption(o.mode)) return bad("2, 3, 4 or 6");
+    } else if (name == "--postal-code") {
+      std::string v;
+      if (!next(v)) return bad("a postal code");
+      o.postalCode = v;
+    } else if (name == "--country") {
+      if (!intOption(o.country)) return bad("a country number from 0 to 999");
+    } else if (name == "--service-class") {
+      if (!intOption(o.serviceClass)) return bad("a class of service from 0 to 999");
+    } else if (name == "--append") {
+      std::string v;
+      std::pair<int, int> p;
+      if (!next(v) || !ParsePair(v, '/', p)) return bad("POSITION/TOTAL, e.g. 1/3");
+      o.append = p;
+    } else {
+      return fail("unknown option " + name);
+    }
+    if (inlineValue && (name == "--help" || name == "--version" || name == "--list" || name == "--escape"))
+      return fail(name + " takes no value");
+  }
+
+  if (r.command != Command::kRun) return r;
+  if (o.type.empty()) return fail("no type given (-t TYPE; see --list)");
+  if (haveRawData && !o.dataFile.empty()) return fail("give the data with -d or with --data-file, not both");
+  if (!haveRawData && o.dataFile.empty()) return fail("no data given (-d TEXT or --data-file PATH)");
+  if (haveRawData) {
+    o.haveData = true;
+    if (o.escape) {
+      std::string why;
+      if (!DecodeEscapes(rawData, o.data, why)) return fail("--escape: " + why);
+    } else {
+      o.data = rawData;
+    }
+  }
+  if (o.output.empty()) return fail("no output given (-o FILE, or -o - for standard output)");
+  if (o.format.empty()) o.format = o.output == "-" ? "png" : FormatFromPath(o.output);
+  if (o.format.empty()) return fail("cannot tell the format from " + o.output + " (use .png, .pbm, .bmp or --format)");
+  return r;
+}
+
+std::string ListText() {
+  std::string text;
+  for (const SymbolType* t : AllTypes()) {
+    std::string line = t->name;
+    line.resize(std::max<size_t>(line.size() + 1, 15), ' ');
+    std::string code = t->code >= 0 ? std::to_string(t->code) : "-";
+    code.resize(5, ' ');
+    text += line + code + t->description + "\n";
+  }
+  return text;
+}
+
+std::string HelpText() {
+  std::string text = std::string(kUsageLine) + "\n\n" +
+R"(Draws one bar code symbol into an image file.
+
+Input
+  -t, --type TYPE        symbology: a name from --list, or a linear code 0-12
+  -d, --data TEXT        the data to encode
+      --data-file PATH   read the data as raw bytes from PATH
+      --escape           in -d TEXT, turn \n \r \t \\ \0 and \xHH into bytes
+Output
+  -o, --output FILE      the image; format from the extension (.png .pbm .bmp),
+                         "-" writes PNG to standard output
+      --format F         png, pbm, bmp or bmp-rle (8-bit run-length bitmap)
+      --margin N         light pixels added on every side (default 0)
+Linear symbols (Code 39, Code 128, EAN/UPC, ...)
+      --module-width N   pixels per module / narrow element (default 2)
+      --wide-width N     pixels per wide element, Code 39, 2 of 5, Codabar (default 5)
+      --height N         bar height in pixels (default 6)
+      --text-mode N      0 no text, 1 text at the left, 2 centred (default 1)
+      --orientation N    0 upright, 1/2/3 turned 90/180/270 degrees (default 0)
+      --addon DIGITS     upca, upce, ean13: two- or five-digit add-on beside it
+PDF417
+      --security-level N 0 to 8 (default 2)
+      --module-width N   pixels per module (default 2)
+      --row-height N     row height in module widths (default 3)
+      --ratio R:C        rows to columns of the symbol (default 3:1)
+      --scale F          size factor (default 1)
+      --orientation N    0 upright, anything else transposed
+Postal (postnet, rm4scc)
+      --resolution DPI   printer resolution the bar sizes are made for (default 200)
+      --scale F, --orientation N
+MaxiCode
+      --mode M           2, 3, 4 or 6 (default 2)
+      --postal-code P    modes 2 and 3
+      --country N        country number, modes 2 and 3 (default 840)
+      --service-class N  class of service, modes 2 and 3 (default 8)
+      --append P/T       structured append: symbol P of T
+      --scale F          size factor (default 1)
+Other
+      --list             every type with its code and a description
+      --help, --version
+
+Exit status: 0 written; 1 the data cannot be encoded (nothing is written);
+2 a bad option or value.
+
+Examples
+  barkit -t code39 -d HELLO -o hello.png
+  barkit -t code128 -d 'Ab12345' --module-width 3 --height 60 -o a.png
+  barkit -t ean13 -d 400638133393 --addon 12 --height 80 -o book.png
+  barkit -t pdf417 --data-file ticket.bin --security-level 5 -o ticket.png
+  barkit -t maxicode --mode 2 --postal-code 152382802 -d 'parcel' -o label.png
+)";
+  return text;
+}

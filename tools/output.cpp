@@ -1,1 +1,41 @@
-#include "tools/symbol.h"
+#include "tools/output.h"
+
+#include <cctype>
+
+#include "platform/file.h"
+
+std::string FormatFromName(const std::string& name) {
+  for (const char* f : {"png", "pbm", "bmp", "bmp-rle"})
+    if (name == f) return name;
+  return {};
+}
+
+std::string FormatFromPath(const std::string& path) {
+  const size_t dot = path.rfind('.');
+  const size_t slash = path.rfind('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
+  std::string ext = path.substr(dot + 1);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (ext == "png" || ext == "pbm" || ext == "bmp") return ext;
+  return {};
+}
+
+bool IsKnownFormat(const std::string& format) { return !FormatFromName(format).empty(); }
+
+bool EncodeImage(const Raster& raster, const std::string& format, std::vector<BYTE>& out, std::string& error) {
+  bool ok = false;
+  if (format == "png")
+    ok = EncodePng(raster, out, 6);
+  else if (format == "pbm")
+    ok = EncodePbm(raster, out);
+  else if (format == "bmp" || format == "bmp-rle")
+    return EncodeBmp(raster, format == "bmp-rle", out, error);
+  else
+    error = "unknown format " + format;
+  if (!ok && error.empty()) error = "cannot encode the image as " + format;
+  return ok;
+}
+
+bool WriteFileAtomically(const std::string& path, const std::vector<BYTE>& bytes, std::string& error) {
+  return WriteWholeFile(path.c_str(), bytes.data(), bytes.size(), error);
+}

@@ -15,6 +15,8 @@ struct Options {
   std::string type;
   std::string data;  // the bytes to encode (after --escape, or from --data-file)
   bool haveData = false;
+  std::string dataFile;  // --data-file: read by the tool before the type sees the data
+  bool escape = false;
   std::string output;
   std::string format;  // png, pbm, bmp, bmp-rle (from --format or the extension)
   int margin = 0;

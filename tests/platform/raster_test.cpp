@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "platform/dc.h"
+
+namespace {
+
+// The raster as rows of '#' (black), '.' (white) and '?' (anything else).
+std::string Picture(const Raster& r) {
+  std::string s;
+  for (int y = 0; y < r.Height(); ++y) {
+    for (int x = 0; x < r.Width(); ++x) {
+      const COLORREF c = r.GetPixel(x, y);
+      s += c == RGB(0, 0, 0) ? '#' : c == RGB(255, 255, 255) ? '.' : '?';
+    }
+    s += '\n';
+  }
+  return s;
+}
+
+// A memory context holding a monochrome bitmap made from `bits`.
+struct Source {
+  CBitmap bitmap;
+  CDC memory;
+  CBitmap* previous;
+  Source(CDC& dc, int w, int h, const void* bits) {
+    bitmap.CreateBitmap(w, h, 1, 1, bits);
+    memory.CreateCompatibleDC(&dc);
+    previous = memory.SelectObject(&bitmap);
+  }
+};
+
+TEST(Blit, NotSrcCopyPaintsSetBitsBlackWithDefaultColours) {
+  Raster r(8, 1, RGB(1, 2, 3));
+  CDC dc(&r);
+  EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+  EXPECT_EQ(dc.GetBkColor(), RGB(255, 255, 255));
+  EXPECT_EQ(dc.GetBkMode(), OPAQUE);
+  const BYTE bits[2] = {0xA5, 0};
+  Source s(dc, 8, 1, bits);
+  EXPECT_EQ(s.previous, nullptr);
+  dc.BitBlt(0, 0, 8, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  EXPECT_EQ(Picture(r), "#.#..#.#\n") << "light modules are painted too";
+  dc.BitBlt(0, 0, 8, 1, &s.memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(Picture(r), ".#.##.#.\n");
+}
+
+TEST(Blit, MonochromeSourceTakesBackgroundForOneAndTextColourForZero) {
+  Raster r(2, 1);
+  CDC dc(&r);
+  dc.SetTextColor(RGB(10, 20, 30));
+  dc.SetBkColor(RGB(200, 100, 50));
+  const BYTE bits[2] = {0x80, 0};
+  Source s(dc, 2, 1, bits);
+  dc.BitBlt(0, 0, 2, 1, &s.memory, 0, 0, SRCCOPY);
+  EXPECT_EQ(r.GetPixel(0, 0), RGB(200, 100, 50));
+  EXPECT_EQ(r.GetPixel(1, 0), RGB(10, 20, 30));
+  dc.BitBlt(0, 0, 2, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  EXPECT_EQ(r.GetPixel(0, 0), RGB(55, 155, 205));
+  EXPECT_EQ(r.GetPixel(1, 0), RGB(245, 235, 225));
+}
+
+TEST(Blit, RowsArePaddedTo16Bits) {
+  // 17 pixels wide: each row takes four bytes.
+  const BYTE bits[8] = {0xFF, 0xFF, 0x80, 0x00, 0x00, 0x00, 0x00, 0x00};
+  Raster r(17, 2);
+  CDC dc(&r);
+  Source s(dc, 17, 2, bits);
+  dc.BitBlt(0, 0, 17, 2, &s.memory, 0, 0, NOTSRCCOPY);
+  EXPECT_EQ(Picture(r), "#################\n.................\n");
+}
+
+TEST(Stretch, NegativeExtentsMirrorAndNearestPixelScales) {
+  const BYTE bits[2] = {0xC0, 0};  // ##......
+  Raster r(8, 1);
+  CDC dc(&r);
+  Source s(dc, 8, 1, bits);
+  dc.StretchBlt(8, 0, -8, 1, &s.memory, 0, 0, 8, 1, NOTSRCCOPY);
+  EXPECT_EQ(Picture(r), "......##\n") << "module 0 lands at the right";
+
+  Raster tall(1, 4);
+  CDC tdc(&tall);
+  const BYTE column[8] = {0xFF, 0xFF, 0, 0, 0, 0, 0, 0};  // 1 wide, 4 tall: top pixel set
+  Source c(tdc, 1, 4, column);
+  tdc.StretchBlt(0, 4, 1, -4, &c.memory, 0, 0, 1, 4, NOTSRCCOPY);
+  EXPECT_EQ(Picture(tall), ".\n.\n.\n#\n") << "a negative height puts row 0 at the bottom";
+
+  Raster wide(8, 1);
+  CDC wdc(&wide);
+  const BYTE two[2] = {0x80, 0};  // #.
+  Source w(wdc, 2, 1, two);
+  wdc.StretchBlt(0, 0, 8, 1, &w.memory, 0, 0, 2, 1, NOTSRCCOPY);
+  EXPECT_EQ(Picture(wide), "####....\n");
+  wdc.StretchBlt(0, 0, 0, 1, &w.memory, 0, 0, 2, 1, SRCCOPY);
+  EXPECT_EQ(Picture(wide), "####....\n") << "a width of 0 paints nothing";
+}
+
+TEST(Stretch, AnyRectangleStaysInsideTheRasterAndTheSource) {
+  const BYTE bits[2] = {0xFF, 0xFF};
+  Raster r(5, 3);
+  CDC dc(&r);
+  Source s(dc, 16, 1, bits);
+  const int big = INT_MAX, small = INT_MIN;
+  const Rect rects[] = {{-3, -3, 4, 4},       {3, 1, 100, 100},      {small, small, big, big}, {big, big, big, big},
+                        {big, 0, small, 1},   {0, 0, small, small},  {-1000000, 0, 2000000, 1}, {2, 2, -big, -big}};
+  for (const Rect& d : rects) {
+    dc.StretchBlt(d.x, d.y, d.w, d.h, &s.memory, 0, 0, 16, 1, NOTSRCCOPY);
+    // A source rectangle reaching outside the bitmap reads nothing outside it.
+    dc.StretchBlt(d.x, d.y, d.w, d.h, &s.memory, -5, -5, 1000, 1000, NOTSRCCOPY);
+    dc.StretchBlt(0, 0, 5, 3, &s.memory, d.x, d.y, d.w, d.h, NOTSRCCOPY);
+  }
+  SUCCEED() << "the sanitizers watch every access";
+}
+
+TEST(Blit, ClippedTransferPaintsOnlyTheVisiblePart) {
+  const BYTE bits[2] = {0xF0, 0};  // ####....
+  Raster r(4, 1);
+  CDC dc(&r);
+  Source s(dc, 8, 1, bits);
+  dc.BitBlt(-2, 0, 8, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  EXPECT_EQ(Picture(r), "##..\n");
+}
+
+TEST(Bitmap, LargeBitmapsGoToTheHeapAndSelectionReturnsThePrevious) {
+  CBitmap small, large;
+  ASSERT_TRUE(small.CreateBitmap(16, 1, 1, 1, nullptr));
+  ASSERT_TRUE(large.CreateBitmap(4000, 40, 1, 1, nullptr));
+  EXPECT_EQ(large.Bitmap()->stride, 500);
+  EXPECT_FALSE(small.CreateBitmap(0, 1, 1, 1, nullptr));
+  EXPECT_FALSE(small.CreateBitmap(1 << 30, 1 << 30, 1, 1, nullptr)) << "absurd sizes are refused";
+  EXPECT_FALSE(small.CreateBitmap(8, 8, 2, 1, nullptr));
+  CDC memory;
+  memory.CreateCompatibleDC(nullptr);
+  EXPECT_EQ(memory.SelectObject(&large), nullptr);
+  EXPECT_EQ(memory.SelectObject(&small), &large);
+  HBITMAP heap = CreateBitmap(8, 8, 1, 1, nullptr);
+  ASSERT_NE(heap, nullptr);
+  EXPECT_EQ(CDC::SelectGdiObject(&memory, heap), small.Bitmap());
+  EXPECT_TRUE(DeleteObject(heap));
+}
+
+TEST(Raster, FillAndPixelAccessClip) {
+  Raster r(3, 2);
+  r.FillRect(-5, -5, 6, 6, RGB(0, 0, 0));
+  r.FillRect(2, 1, INT_MAX, INT_MAX, RGB(9, 9, 9));
+  r.SetPixel(-1, 0, RGB(0, 0, 0));
+  r.SetPixel(3, 0, RGB(0, 0, 0));
+  EXPECT_EQ(Picture(r), "#..\n..?\n");
+  EXPECT_EQ(r.GetPixel(100, 100), RGB(255, 255, 255));
+  EXPECT_FALSE(r.IsBlackAndWhite());
+}
+
+}  // namespace
