@@ -1,9 +1,157 @@
-// UPC-A, UPC-E, EAN-13, EAN-8 and their two- and five-digit add-ons (ISO/IEC 15420).
-#include "linear/bar.h"
+// UPC-A, EAN-13, UPC-E, EAN-8 (ISO/IEC 15420) and the two- and five-digit
+// add-ons. The main symbols store their modulo-10 check digit in the text;
+// the string length (bounded by the text field, which a host may leave
+// without a terminator) limits what is read.
+#include <cstring>
 
-int Bar::TUPC_A() { return 1; }
-int Bar::TEAN13() { return 1; }
-int Bar::TUPC_E() { return 1; }
-int Bar::TEAN8() { return 1; }
-int Bar::TADD2() { return 1; }
-int Bar::TADD5() { return 1; }
+#include "linear/bar.h"
+#include "linear/upcean_tables.h"
+
+namespace {
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+int DigitOf(char c) { return c - '0'; }
+
+int TextLength(const Bar& bar) { return static_cast<int>(strnlen(bar.m_text, Bar::kTextSize)); }
+
+// Appends element codes; the lists here are short and fixed, but the count
+// is a host-visible member, so the room is checked every time.
+template <size_t N>
+void Append(Bar& bar, const std::array<int8_t, N>& codes) {
+  int32_t& count = bar.m_elementCount;
+  if (count < 0 || count > Bar::kMaxElements - static_cast<int>(N)) return;
+  for (size_t k = 0; k < N; ++k) bar.m_elements[count + k] = codes[k];
+  count += static_cast<int32_t>(N);
+}
+
+const upcean::DigitCodes& LeftDigit(int digit, char set) {
+  return set == 'B' ? upcean::kSetB[digit] : upcean::kSetA[digit];
+}
+
+// Modulo 10 with weights 3 and 1; `tripleEven` weights the positions
+// 0, 2, 4 ... by 3 (UPC-A, UPC-E, EAN-8), else the positions 1, 3, 5 ...
+// (EAN-13). Every character is a digit.
+char CheckDigit(const char* digits, int n, bool tripleEven) {
+  int sum = 0;
+  for (int i = 0; i < n; ++i) {
+    const bool triple = (i % 2 == 0) == tripleEven;
+    sum += (triple ? 3 : 1) * DigitOf(digits[i]);
+  }
+  return static_cast<char>('0' + (10 - sum % 10) % 10);
+}
+
+void StoreCheckDigit(Bar& bar, int position, char check) {
+  bar.m_text[position] = check;
+  bar.m_text[position + 1] = '\0';
+}
+
+}  // namespace
+
+int Bar::TUPC_A() {
+  m_elementCount = 0;
+  if (TextLength(*this) > 12 || !IsDigit(m_text[0])) return 1;
+  Append(*this, upcean::kSideGuard);
+  for (int pos = 0; pos <= 10; ++pos) {
+    if (pos == 6) Append(*this, upcean::kCentreGuard);
+    if (!IsDigit(m_text[pos])) return 1;
+    const int digit = DigitOf(m_text[pos]);
+    Append(*this, pos < 6 ? upcean::kSetA[digit] : upcean::kSetC[digit]);
+  }
+  const char check = CheckDigit(m_text, 11, true);
+  StoreCheckDigit(*this, 11, check);
+  Append(*this, upcean::kSetC[DigitOf(check)]);
+  Append(*this, upcean::kSideGuard);
+  return 0;
+}
+
+int Bar::TEAN13() {
+  m_elementCount = 0;
+  if (TextLength(*this) > 13) return 1;
+  Append(*this, upcean::kSideGuard);
+  if (!IsDigit(m_text[0])) return 1;
+  const char* parity = upcean::kEan13Parity[DigitOf(m_text[0])];
+  for (int pos = 1; pos <= 11; ++pos) {
+    if (pos == 7) Append(*this, upcean::kCentreGuard);
+    if (!IsDigit(m_text[pos])) return 1;
+    const int digit = DigitOf(m_text[pos]);
+    Append(*this, pos <= 6 ? LeftDigit(digit, parity[pos - 1]) : upcean::kSetC[digit]);
+  }
+  const char check = CheckDigit(m_text, 12, false);
+  StoreCheckDigit(*this, 12, check);
+  Append(*this, upcean::kSetC[DigitOf(check)]);
+  Append(*this, upcean::kSideGuard);
+  return 0;
+}
+
+int Bar::TUPC_E() {
+  m_elementCount = 0;
+  if (TextLength(*this) > 8 || !IsDigit(m_text[6])) return 1;
+  for (int pos = 0; pos <= 5; ++pos)
+    if (!IsDigit(m_text[pos])) return 1;
+
+  // The UPC-A number the six digits stand for.
+  const char* pattern = upcean::kUpcETemplates[DigitOf(m_text[6])];
+  char upcA[11];
+  int next = 1;
+  for (int k = 0; k < 11; ++k) {
+    if (pattern[k] == 'x') upcA[k] = m_text[next++];
+    else if (pattern[k] == 'd') upcA[k] = m_text[6];
+    else upcA[k] = pattern[k];
+  }
+  const char check = CheckDigit(upcA, 11, true);
+  StoreCheckDigit(*this, 7, check);
+
+  const char* parity = upcean::kUpcEParity[DigitOf(check)];
+  Append(*this, upcean::kSideGuard);
+  for (int pos = 1; pos <= 6; ++pos) Append(*this, LeftDigit(DigitOf(m_text[pos]), parity[pos - 1]));
+  Append(*this, upcean::kUpcEEndGuard);
+  return 0;
+}
+
+int Bar::TEAN8() {
+  if (TextLength(*this) > 8) return 1;
+  m_elementCount = 0;
+  Append(*this, upcean::kSideGuard);
+  for (int pos = 0; pos <= 6; ++pos) {
+    if (pos == 4) Append(*this, upcean::kCentreGuard);
+    if (!IsDigit(m_text[pos])) return 1;
+    const int digit = DigitOf(m_text[pos]);
+    Append(*this, pos < 4 ? upcean::kSetA[digit] : upcean::kSetC[digit]);
+  }
+  const char check = CheckDigit(m_text, 7, true);
+  StoreCheckDigit(*this, 7, check);
+  Append(*this, upcean::kSetC[DigitOf(check)]);
+  Append(*this, upcean::kSideGuard);
+  return 0;
+}
+
+int Bar::TADD2() {
+  if (TextLength(*this) > 2) return 1;
+  m_elementCount = 0;
+  if (!IsDigit(m_text[0]) || !IsDigit(m_text[1])) return 1;
+  const int first = DigitOf(m_text[0]);
+  const int second = DigitOf(m_text[1]);
+  const char* parity = upcean::kAdd2Parity[(10 * first + second) % 4];
+  Append(*this, upcean::kAddOnStart);
+  Append(*this, LeftDigit(first, parity[0]));
+  Append(*this, upcean::kAddOnSeparator);
+  Append(*this, LeftDigit(second, parity[1]));
+  return 0;
+}
+
+int Bar::TADD5() {
+  if (TextLength(*this) > 5) return 1;
+  m_elementCount = 0;
+  for (int pos = 0; pos < 5; ++pos)
+    if (!IsDigit(m_text[pos])) return 1;
+  int d[5];
+  for (int pos = 0; pos < 5; ++pos) d[pos] = DigitOf(m_text[pos]);
+  const int check = (3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10;
+  const char* parity = upcean::kAdd5Parity[check];
+  Append(*this, upcean::kAddOnStart);
+  for (int pos = 0; pos < 5; ++pos) {
+    if (pos > 0) Append(*this, upcean::kAddOnSeparator);
+    Append(*this, LeftDigit(d[pos], parity[pos]));
+  }
+  return 0;
+}

@@ -1,0 +1,78 @@
+// EAN/UPC number sets, guard patterns and parity tables (ISO/IEC 15420),
+// and the UPC-E zero-suppression templates of number system 0.
+//
+// Digit widths are given as the standard prints them, left to right; the
+// element codes follow from them: a space of w modules is w - 1, a bar w + 3.
+// Sets A and B begin with a space (left half), set C with a bar (right half).
+#pragma once
+#include <array>
+#include <cstdint>
+
+namespace upcean {
+
+inline constexpr int kDigitElements = 4;
+
+// Set A (odd parity); set C has the same widths starting with a bar.
+inline constexpr const char* kSetAWidths[10] = {
+    "3211", "2221", "2122", "1411", "1132", "1231", "1114", "1312", "1213", "3112",
+};
+// Set B (even parity), left half of EAN-13 and UPC-E, and the add-ons.
+inline constexpr const char* kSetBWidths[10] = {
+    "1123", "1222", "2212", "1141", "2311", "1321", "4111", "2131", "3121", "2113",
+};
+
+using DigitCodes = std::array<int8_t, kDigitElements>;
+
+constexpr DigitCodes Codes(const char* widths, bool barFirst) {
+  DigitCodes codes{};
+  for (int i = 0; i < kDigitElements; ++i) {
+    const int w = widths[i] - '0';
+    const bool bar = (i % 2 == 0) == barFirst;
+    codes[i] = static_cast<int8_t>(bar ? w + 3 : w - 1);
+  }
+  return codes;
+}
+
+constexpr std::array<DigitCodes, 10> Set(const char* const* widths, bool barFirst) {
+  std::array<DigitCodes, 10> set{};
+  for (int d = 0; d < 10; ++d) set[d] = Codes(widths[d], barFirst);
+  return set;
+}
+
+inline constexpr auto kSetA = Set(kSetAWidths, false);
+inline constexpr auto kSetB = Set(kSetBWidths, false);
+inline constexpr auto kSetC = Set(kSetAWidths, true);
+
+// Guard patterns in the guard codes (8 a one-module guard space, 9 a
+// one-module guard bar), which the expansion draws long.
+inline constexpr std::array<int8_t, 3> kSideGuard = {9, 8, 9};
+inline constexpr std::array<int8_t, 5> kCentreGuard = {8, 9, 8, 9, 8};
+inline constexpr std::array<int8_t, 6> kUpcEEndGuard = {8, 9, 8, 9, 8, 9};
+
+// EAN-13: the sets of the six left-half digits, by the leading digit.
+inline constexpr const char* kEan13Parity[10] = {
+    "AAAAAA", "AABABB", "AABBAB", "AABBBA", "ABAABB",
+    "ABBAAB", "ABBBAA", "ABABAB", "ABABBA", "ABBABA",
+};
+// UPC-E, number system 0: the sets of the six digits, by the check digit.
+inline constexpr const char* kUpcEParity[10] = {
+    "BBBAAA", "BBABAA", "BBAABA", "BBAAAB", "BABBAA",
+    "BAABBA", "BAAABB", "BABABA", "BABAAB", "BAABAB",
+};
+// UPC-E to UPC-A, by the sixth UPC-E digit: 'x' takes the next of the
+// first five digits, 'd' the sixth digit itself.
+inline constexpr const char* kUpcETemplates[10] = {
+    "0xxd0000xxx", "0xxd0000xxx", "0xxd0000xxx", "0xxx00000xx", "0xxxx00000x",
+    "0xxxxx0000d", "0xxxxx0000d", "0xxxxx0000d", "0xxxxx0000d", "0xxxxx0000d",
+};
+// Add-ons: the sets of the digits, by value modulo 4 (two digits) or by
+// the check value (five digits).
+inline constexpr const char* kAdd2Parity[4] = {"AA", "AB", "BA", "BB"};
+inline constexpr const char* kAdd5Parity[10] = {
+    "BBAAA", "BABAA", "BAABA", "BAAAB", "ABBAA",
+    "AABBA", "AAABB", "ABABA", "ABAAB", "AABAB",
+};
+inline constexpr std::array<int8_t, 3> kAddOnStart = {4, 0, 5};
+inline constexpr std::array<int8_t, 2> kAddOnSeparator = {0, 4};
+
+}  // namespace upcean
