@@ -1,0 +1,170 @@
+// The barkit program itself: exit codes, messages, files left behind.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/decode.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string Quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+std::string Slurp(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream ss;
+  ss << in.rdbuf();
+  return ss.str();
+}
+
+class Tool : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("barkit-tool-" + std::to_string(::getpid()) + "-" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  Run Barkit(const std::vector<std::string>& args) {
+    std::string cmd = Quote(BARKIT_TOOL);
+    for (const auto& a : args) cmd += " " + Quote(a);
+    cmd += " >" + Quote((dir / ".out").string()) + " 2>" + Quote((dir / ".err").string()) + " </dev/null";
+    Run r;
+    const int raw = std::system(cmd.c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = Slurp(dir / ".out");
+    r.err = Slurp(dir / ".err");
+    fs::remove(dir / ".out");
+    fs::remove(dir / ".err");
+    return r;
+  }
+
+  // Files the program left in the folder.
+  std::vector<std::string> Files() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    return names;
+  }
+
+  fs::path dir;
+};
+
+bool LoadPng(const std::string& bytes, Raster& r) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<BYTE> rgb(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr)) return false;
+  r.Reset(image.width, image.height);
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x) {
+      const BYTE* p = &rgb[(static_cast<size_t>(y) * r.Width() + x) * 3];
+      r.SetPixel(x, y, RGB(p[0], p[1], p[2]));
+    }
+  return true;
+}
+
+TEST_F(Tool, WritesAPngThatAReaderDecodes) {
+  const fs::path png = dir / "hello.png";
+  const Run r = Barkit({"-t", "code39", "-d", "HELLO", "--height", "40", "-o", png.string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Files(), std::vector<std::string>{"hello.png"});
+  Raster raster;
+  ASSERT_TRUE(LoadPng(Slurp(png), raster));
+  const Decoded d = DecodeRaster(raster, {.formats = "Code39"});
+  EXPECT_EQ(d.text, "HELLO");
+}
+
+TEST_F(Tool, StandardOutputAndMarginsAndPbm) {
+  const Run a = Barkit({"-t", "code39", "-d", "AB", "-o", "-"});
+  ASSERT_EQ(a.status, 0) << a.err;
+  Raster plain;
+  ASSERT_TRUE(LoadPng(a.out, plain));
+  const Run b = Barkit({"-t", "code39", "-d", "AB", "--margin", "7", "-o", "-"});
+  Raster margin;
+  ASSERT_TRUE(LoadPng(b.out, margin));
+  EXPECT_EQ(margin.Width(), plain.Width() + 14);
+  EXPECT_EQ(margin.Height(), plain.Height() + 14);
+
+  const Run c = Barkit({"-t", "code39", "-d", "AB", "-o", (dir / "x.pbm").string()});
+  ASSERT_EQ(c.status, 0) << c.err;
+  EXPECT_EQ(Slurp(dir / "x.pbm").rfind("P4\n" + std::to_string(plain.Width()) + " " + std::to_string(plain.Height()) + "\n", 0), 0u);
+}
+
+TEST_F(Tool, EscapesAndDataFiles) {
+  std::ofstream(dir / "data.bin", std::ios::binary) << "A-1";
+  Run r = Barkit({"-t", "code39", "--data-file", (dir / "data.bin").string(), "-o", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Raster raster;
+  ASSERT_TRUE(LoadPng(r.out, raster));
+  EXPECT_EQ(DecodeRaster(raster, {.formats = "Code39"}).text, "A-1");
+
+  r = Barkit({"-t", "code39", "--escape", "-d", "\\x41\\x42", "-o", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_TRUE(LoadPng(r.out, raster));
+  EXPECT_EQ(DecodeRaster(raster, {.formats = "Code39"}).text, "AB");
+}
+
+TEST_F(Tool, RejectedDataExitsOneWithTheReasonAndWritesNothing) {
+  const fs::path png = dir / "bad.png";
+  const Run r = Barkit({"-t", "code39", "--escape", "-d", "AB\\xC8", "-o", png.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err.rfind("barkit: code39: ", 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("position"), std::string::npos) << r.err;
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << "one line";
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(Tool, BadOptionsExitTwoWithTheUsageLine) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"-t", "nosuchtype", "-d", "1", "-o", "x.png"},
+      {"-t", "code39", "-o", "x.png"},
+      {"-t", "code39", "-d", "1"},
+      {"-t", "code39", "-d", "1", "-o", "x.gif"},
+      {"-t", "code39", "-d", "1", "--module-width", "two", "-o", "x.png"},
+      {"-t", "code39", "-d", "1", "--margin", "-1", "-o", "x.png"},
+      {"-t", "code39", "--escape", "-d", "\\q", "-o", "x.png"},
+      {"-t", "code39", "--data-file", "/nonexistent", "-o", "x.png"},
+      {"-t"},
+  };
+  for (const auto& args : cases) {
+    const Run r = Barkit(args);
+    EXPECT_EQ(r.status, 2) << args[0] << " " << r.err;
+    EXPECT_NE(r.err.find("usage: barkit"), std::string::npos) << r.err;
+  }
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(Tool, ListHelpVersion) {
+  Run r = Barkit({"--list"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("code39"), std::string::npos);
+  r = Barkit({"--help"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("--module-width"), std::string::npos);
+  r = Barkit({"--version"});
+  ASSERT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("barkit ", 0), 0u);
+}
+
+}  // namespace
