@@ -1,0 +1,143 @@
+// The PDF417 object: defaults, the generation pipeline, the size selection
+// and the drawing driver.
+#include "pdf417/pdf417.h"
+
+#include <climits>
+#include <cmath>
+#include <cstring>
+
+#include "postal/band.h"
+
+namespace {
+
+constexpr int kPadCodeword = 900;
+constexpr int kMaxK = 30;
+constexpr char kDefaultText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+
+// Modules in one row: start, left indicator, data columns, right indicator, stop.
+constexpr long long RowModules(int columns) { return 17LL * columns + 69; }
+
+// Lines of a band of `height` pixels at `scale`: height * scale rounded up,
+// 0 when it is not positive.
+long long BandLines(long long height, float scale) {
+  const double want = static_cast<double>(height) * static_cast<double>(scale);
+  if (!(want > 0)) return 0;
+  if (want >= static_cast<double>(LLONG_MAX / 2)) return LLONG_MAX / 2;
+  return static_cast<long long>(std::ceil(want));
+}
+
+long long BandWidth(int bitRowBytes, float scale) {
+  const double w = 8.0 * bitRowBytes * static_cast<double>(scale);
+  if (!(w > 0)) return 0;
+  if (w >= static_cast<double>(LLONG_MAX / 2)) return LLONG_MAX / 2;
+  return static_cast<long long>(w);
+}
+
+bool FitsInt(long long start, long long extent) { return start + extent <= INT_MAX; }
+
+}  // namespace
+
+PDF417::PDF417()
+    : m_codewordCount(0),
+      m_codewords(),
+      m_ecRegisters(),
+      m_rows(0),
+      m_columns(0),
+      m_rowCodewords(),
+      m_text(),
+      m_textLength(static_cast<int>(sizeof kDefaultText - 1)),
+      m_elements(),
+      m_elementCount(0),
+      m_bitRow(),
+      m_bitRowBytes(0),
+      m_moduleWidth(2),
+      m_rowHeight(3),
+      m_rowRatio(3),
+      m_columnRatio(1),
+      m_securityLevel(1),
+      m_orientation(0) {
+  std::memcpy(m_text, kDefaultText, sizeof kDefaultText);
+}
+
+PDF417::~PDF417() = default;
+
+int PDF417::GenPDF(unsigned char* data, int rowRatio, int columnRatio) {
+  if (m_securityLevel < 0 || m_securityLevel > 8) return -1;
+  if (rowRatio < 1 || columnRatio < 1) return -1;
+  if (m_textLength > kTextSize) return -1;
+  if (data == nullptr && m_textLength > 0) return -1;
+  const int dataCount = CompactText(data, m_textLength);
+  if (dataCount < 0) return -1;
+  const int ecCount = 2 << m_securityLevel;
+  if (Pad(m_codewords, dataCount, rowRatio, columnRatio, ecCount) < 0) return -1;
+  CalErrorCode(m_securityLevel, m_codewords, m_codewordCount);
+  PDFFormat(rowRatio, columnRatio);
+  return dataCount;
+}
+
+int PDF417::Pad(int* codewords, int dataCount, int rowRatio, int columnRatio, int ecCount) {
+  if (codewords == nullptr || dataCount < 0 || ecCount < 0 || rowRatio < 1 || columnRatio < 1) return -1;
+  const long long needed = static_cast<long long>(dataCount) + ecCount + 1;  // with the length descriptor
+  const long long cell = static_cast<long long>(rowRatio) * columnRatio;
+  long long k = 1;
+  while (k <= kMaxK && k * k * cell < needed) ++k;
+  const long long rows = k * rowRatio;
+  const long long columns = k * columnRatio;
+  if (rows > kMaxRows || columns > kMaxColumns || rows * columns > kMaxSymbolCodewords) return -1;
+  m_rows = static_cast<int>(rows);
+  m_columns = static_cast<int>(columns);
+  const int pads = static_cast<int>(rows * columns - needed);
+  m_codewordCount = dataCount + 1 + pads;
+  codewords[0] = m_codewordCount;
+  for (int i = dataCount + 1; i <= dataCount + pads; ++i) codewords[i] = kPadCodeword;
+  return 0;
+}
+
+int PDF417::MaxDataCodewords(int rowRatio, int columnRatio, int level) {
+  if (level < 0 || level > 8 || rowRatio < 1 || columnRatio < 1) return -1;
+  int best = -1;
+  for (long long k = 1; k <= kMaxK; ++k) {
+    const long long rows = k * rowRatio, columns = k * columnRatio;
+    if (rows > kMaxRows || columns > kMaxColumns || rows * columns > kMaxSymbolCodewords) break;
+    const long long room = rows * columns - (2 << level) - 1;
+    if (room >= 0) best = static_cast<int>(room);
+  }
+  return best;
+}
+
+void PDF417::ShowBitRow(CDC* dc, int* x, int* y, float scale) {
+  if (dc == nullptr || x == nullptr || y == nullptr) return;
+  const long long height = static_cast<long long>(m_moduleWidth) * m_rowHeight;
+  if (height <= 0 || height > INT_MAX) return;
+  const long long lines = BandLines(height, scale);
+  if (lines == 0) return;
+  // The band moves the position by its line count; it must stay an int.
+  if (lines > kMaxDrawnExtent || !FitsInt(m_orientation == 0 ? *y : *x, lines)) return;
+  ShowBand(dc, m_bitRow, m_bitRowBytes, static_cast<int>(height), m_orientation, x, y, scale);
+}
+
+void PDF417::Show(CDC* dc, int x, int y, float scale) {
+  if (dc == nullptr) return;
+  if (GenPDF(m_text, m_rowRatio, m_columnRatio) < 0) return;
+
+  // Refuse what cannot be drawn whole: a row wider than the bit row, a
+  // height that overflows, or a drawing past the range of positions.
+  if (m_moduleWidth < 1 || RowModules(m_columns) * m_moduleWidth > 8LL * kBitRowSize) return;
+  const long long height = static_cast<long long>(m_moduleWidth) * m_rowHeight;
+  if (height <= 0 || height > INT_MAX) return;
+  const long long lines = BandLines(height, scale);
+  if (lines == 0) return;
+  const int bitRowBytes = static_cast<int>((RowModules(m_columns) * m_moduleWidth + 7) / 8);
+  const long long across = BandWidth(bitRowBytes, scale);
+  const long long down = lines * m_rows;
+  if (across > kMaxDrawnExtent || down > kMaxDrawnExtent) return;
+  const bool upright = m_orientation == 0;
+  if (!FitsInt(upright ? x : y, across) || !FitsInt(upright ? y : x, down)) return;
+
+  int localX = x, localY = y;
+  for (int r = 0; r < m_rows; ++r) {
+    GenBitRow(r);
+    PDFBit();
+    ShowBitRow(dc, &localX, &localY, scale);
+  }
+}

@@ -1,0 +1,122 @@
+// PDF417: one stacked two-dimensional symbol (ISO/IEC 15438). The object
+// holds the data and the settings that shape the symbol, the codewords of
+// the last generation, the row matrix with its row indicators, and the
+// element list and bit row of the row being drawn. Every member is public:
+// a host assigns the text and settings, then calls Show (or GenPDF).
+//
+// Show runs the whole pipeline: GenPDF splits the text into text and byte
+// runs and compacts them (compaction.cpp), Pad chooses rows and columns and
+// pads, CalErrorCode divides by the Reed-Solomon generator (reed_solomon.cpp),
+// PDFFormat lays out the rows; then per row GenBitRow and PDFBit build the
+// bit row (rows.cpp) and ShowBitRow paints it as a band.
+#pragma once
+#include <cstdint>
+
+#include "platform/dc.h"
+
+// One run of the text: `mode` 0 text compaction, 1 byte compaction;
+// `length` bytes of the text.
+struct Run {
+  int mode;
+  int length;
+};
+
+class PDF417 : public CObject {
+ public:
+  static constexpr int kMaxCodewords = 2000;     // m_codewords
+  static constexpr int kMaxEcCodewords = 512;    // level 8
+  static constexpr int kMaxRows = 90;
+  static constexpr int kMaxColumns = 30;
+  static constexpr int kRowEntries = kMaxColumns + 2;  // indicators around the data columns
+  static constexpr int kTextSize = 2004;
+  static constexpr int kMaxElements = 600;
+  static constexpr int kBitRowSize = 600;        // bytes; 4800 pixels
+  static constexpr int kMaxRuns = 50;            // run array of GenPDF; splitting makes at most 49
+  // ISO/IEC 15438 allows at most 928 codewords in a symbol (length
+  // descriptor, data, pads and error correction; row indicators not
+  // counted). Larger shapes are refused: their length descriptor would not
+  // even be a codeword value.
+  static constexpr int kMaxSymbolCodewords = 928;
+  // Show refuses a drawing more than this many pixels across or down.
+  static constexpr int kMaxDrawnExtent = 1 << 20;
+
+  int m_codewordCount;
+  int m_codewords[kMaxCodewords];
+  int16_t m_ecRegisters[kMaxEcCodewords];
+  int m_rows;
+  int m_columns;
+  int m_rowCodewords[kMaxRows][kRowEntries];
+  BYTE m_text[kTextSize];
+  int m_textLength;
+  int m_elements[kMaxElements];
+  int m_elementCount;
+  BYTE m_bitRow[kBitRowSize];
+  int m_bitRowBytes;
+  int m_moduleWidth;
+  int m_rowHeight;
+  int m_rowRatio;
+  int m_columnRatio;
+  int m_securityLevel;
+  int m_orientation;
+
+  PDF417();
+  ~PDF417() override;
+
+  // Generates the symbol from m_text and m_textLength and draws it with its
+  // top-left corner (the start pattern; no quiet zone) at (x, y). Draws
+  // nothing when the generation fails or the settings cannot be drawn.
+  void Show(CDC* dc, int x, int y, float scale);
+  // The pipeline on the m_textLength bytes at `data`: the number of data
+  // codewords, or -1.
+  int GenPDF(unsigned char* data, int rowRatio, int columnRatio);
+  // Size selection: m_rows, m_columns, the length descriptor and the pads.
+  // 0, or -1 when the symbol does not fit.
+  int Pad(int* codewords, int dataCount, int rowRatio, int columnRatio, int ecCount);
+
+  // Compaction of `length` bytes at `data` into m_codewords[1...]: the
+  // number of data codewords, or -1 (too many runs, or more data codewords
+  // than m_codewords holds). Step 1 of GenPDF.
+  int CompactText(const unsigned char* data, int length);
+  // Submode values of `length` text characters into `values` (room for
+  // 2 * length): their number, or -1 for a character no submode holds.
+  int TCMap(unsigned char* text, int length, int* values);
+  // Text compaction of one run into `codewords` (room for 2 * length + 1,
+  // the submode values are paired in place): the number of codewords, or -1.
+  int TCSymbol(unsigned char* text, int length, int* codewords);
+
+  // Reed-Solomon division of codewords[0 .. count-1]; the remainder is left
+  // in m_ecRegisters.
+  void CalErrorCode(int level, int* codewords, int count);
+
+  // Appends the error-correction codewords and fills m_rowCodewords.
+  void PDFFormat(int rowRatio, int columnRatio);
+  // The element list of one row.
+  void GenBitRow(int row);
+  // The bit row of the element list, m_moduleWidth pixels per module.
+  void PDFBit();
+  // Paints the bit row as a band m_moduleWidth * m_rowHeight pixels tall
+  // (before scaling) and moves *y (upright) or *x (transposed) past it.
+  void ShowBitRow(CDC* dc, int* x, int* y, float scale);
+
+  // The most data codewords a symbol of these ratios and security level
+  // holds, or -1 when no symbol of that shape exists.
+  static int MaxDataCodewords(int rowRatio, int columnRatio, int level);
+};
+
+// Run splitting and merging.
+int SegmentText(const unsigned char* data, int length, Run* runs);
+int SplitRuns(const unsigned char* data, int length, Run* runs);
+int MergeRuns(Run* runs, int count);
+// 0 for a text character (HT, LF, CR, 32 to 126), 1 for a byte-mode one.
+int CharClass(unsigned char c);
+// The value of c in a text compaction submode table, or -1.
+int FindAlpha(unsigned char c);
+int FindLower(unsigned char c);
+int FindMixed(unsigned char c);  // 26 for space
+int FindPunct(unsigned char c);
+// What to write for c in submode 0 Alpha, 1 Lower, 2 Mixed, 3 Punctuation:
+// its value, a latch or shift (27, 28, 29), or -1.
+int SubmodeValue(unsigned char c, int submode);
+// Byte compaction of one run, latch included (room for 1 + length
+// codewords): the number of codewords written.
+int ByteCompact(const unsigned char* data, int length, int* codewords);

@@ -1,0 +1,124 @@
+// Row layout: the codeword sequence spread over the rows with their row
+// indicators, each row turned into bar and space widths from the patterns
+// of its cluster, and the widths expanded into the row's bit row.
+#include <cstring>
+
+#include "pdf417/codeword_patterns.h"
+#include "pdf417/pdf417.h"
+
+namespace {
+
+constexpr int kModulus = 929;
+// Start and stop patterns, widths in modules from the first bar, one
+// hexadecimal digit each.
+constexpr uint32_t kStartPattern = 0x81111113;   // 17 modules
+constexpr uint32_t kStopPattern = 0x71131112;    // 18 modules with the final bar of 1
+constexpr int kStopLastBar = 1;
+constexpr int kStartElements = 8;
+constexpr int kStopElements = 9;
+
+// Element codes: 1 to 10 a space of that many modules, 11 to 20 a bar.
+constexpr int kBarOffset = 10;
+
+// Appends the eight widths of a pattern as elements, bar first.
+int* AppendPattern(int* out, uint32_t pattern) {
+  for (int i = 0; i < 8; ++i) {
+    const int width = static_cast<int>((pattern >> (28 - 4 * i)) & 0xF);
+    *out++ = i % 2 == 0 ? width + kBarOffset : width;
+  }
+  return out;
+}
+
+// Sets the bits [from, from + count) of a zeroed bit row.
+void SetBits(BYTE* row, int from, int count) {
+  if (count <= 0) return;
+  int end = from + count;
+  int first = from >> 3, last = (end - 1) >> 3;
+  const BYTE head = static_cast<BYTE>(0xFF >> (from & 7));
+  const BYTE tail = static_cast<BYTE>(0xFF << (7 - ((end - 1) & 7)));
+  if (first == last) {
+    row[first] |= head & tail;
+    return;
+  }
+  row[first] |= head;
+  if (last > first + 1) std::memset(row + first + 1, 0xFF, static_cast<size_t>(last - first - 1));
+  row[last] |= tail;
+}
+
+}  // namespace
+
+void PDF417::PDFFormat(int /*rowRatio*/, int /*columnRatio*/) {
+  if (m_securityLevel < 0 || m_securityLevel > 8) return;
+  if (m_rows < 1 || m_rows > kMaxRows || m_columns < 1 || m_columns > kMaxColumns) return;
+  const int k = 2 << m_securityLevel;
+  const int total = m_rows * m_columns;
+  // The layout needs the sequence Pad made: exactly one matrix of codewords.
+  if (total > kMaxCodewords || m_codewordCount < 0 || m_codewordCount + k != total) return;
+
+  for (int j = 0; j < k; ++j) m_codewords[m_codewordCount + j] = (kModulus - m_ecRegisters[k - 1 - j]) % kModulus;
+
+  const int* next = m_codewords;
+  for (int r = 0; r < m_rows; ++r)
+    for (int p = 1; p <= m_columns; ++p) m_rowCodewords[r][p] = *next++;
+
+  const int R = (m_rows - 1) / 3;
+  const int L = 3 * m_securityLevel + (m_rows - 1) % 3;
+  const int W = m_columns - 1;
+  for (int r = 0; r < m_rows; ++r) {
+    const int base = 30 * (r / 3);
+    int left, right;
+    switch (r % 3) {
+      case 0: left = base + R; right = base + W; break;
+      case 1: left = base + L; right = base + R; break;
+      default: left = base + W; right = base + L; break;
+    }
+    m_rowCodewords[r][0] = left;
+    m_rowCodewords[r][m_columns + 1] = right;
+  }
+}
+
+void PDF417::GenBitRow(int row) {
+  m_elementCount = 0;
+  if (row < 0 || row >= m_rows || row >= kMaxRows || m_columns < 1 || m_columns > kMaxColumns) return;
+  const int* entries = m_rowCodewords[row];
+  const int last = m_columns + 1;
+  for (int p = 0; p <= last; ++p)
+    if (entries[p] < 0 || entries[p] >= kCodewordValues) return;  // not a codeword: no row
+
+  const uint32_t* cluster = kCodewordPatterns[row % 3];
+  int* out = AppendPattern(m_elements, kStartPattern);
+  for (int p = 0; p <= last; ++p) out = AppendPattern(out, cluster[entries[p]]);
+  out = AppendPattern(out, kStopPattern);
+  *out++ = kStopLastBar + kBarOffset;
+  m_elementCount = static_cast<int>(out - m_elements);
+  static_assert(kStartElements + 8 * (kMaxColumns + 2) + kStopElements <= kMaxElements);
+}
+
+void PDF417::PDFBit() {
+  m_bitRowBytes = 0;
+  if (m_moduleWidth < 1 || m_elementCount < 0 || m_elementCount > kMaxElements) return;
+  // The whole row must fit the bit row; an element outside 1 to 20 adds nothing.
+  long long modules = 0;
+  for (int i = 0; i < m_elementCount; ++i) {
+    const int e = m_elements[i];
+    if (e >= 1 && e <= 20) modules += e > kBarOffset ? e - kBarOffset : e;
+  }
+  const long long bits = modules * m_moduleWidth;
+  if (bits > 8LL * kBitRowSize) return;
+
+  const int bytes = static_cast<int>((bits + 7) / 8);
+  std::memset(m_bitRow, 0, static_cast<size_t>(bytes));
+  int at = 0;
+  for (int i = 0; i < m_elementCount; ++i) {
+    const int e = m_elements[i];
+    if (e < 1 || e > 20) continue;
+    if (e > kBarOffset) {
+      const int n = (e - kBarOffset) * m_moduleWidth;
+      SetBits(m_bitRow, at, n);
+      at += n;
+    } else {
+      at += e * m_moduleWidth;
+    }
+  }
+  m_bitRowBytes = bytes;
+}
