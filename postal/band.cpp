@@ -1,65 +1,76 @@
 #include "postal/band.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
 
-// Number of one-pixel lines of a band: the smallest n with n >= height * scale.
-// Bounded so that a huge height or scale cannot run for ever.
-int LineCount(int height, float scale) {
-  const double want = static_cast<double>(height) * static_cast<double>(scale);
-  if (!(want > 0)) return 0;  // also rejects NaN
-  const double lines = std::ceil(want);
-  constexpr double kMaxLines = 1 << 20;
-  return lines > kMaxLines ? static_cast<int>(kMaxLines) : static_cast<int>(lines);
-}
+constexpr int kIntMax = std::numeric_limits<int>::max();
+// The largest float below 2^31, so that converting it to int is defined.
+constexpr float kBelowIntRange = 2147483520.0f;
 
-int ScaledWidth(int pixels, float scale) {
-  const double w = static_cast<double>(pixels) * static_cast<double>(scale);
-  if (!(w > 0)) return 0;
-  if (w >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-  return static_cast<int>(w);  // truncated toward zero
+// *position + count, held at INT_MAX.
+void Advance(int* position, int count) {
+  const int64_t moved = int64_t{*position} + count;
+  *position = moved > kIntMax ? kIntMax : static_cast<int>(moved);
 }
 
 }  // namespace
 
+int BandLines(int height, float scale) {
+  // The product is taken in single precision, as the scale is given: a
+  // third of 3 pixels is one line, not two.
+  // A negative height is no band, even at a negative scale.
+  if (height <= 0 || !(scale > 0)) return 0;  // also rejects a NaN scale
+  const float want = static_cast<float>(height) * scale;
+  if (!(want > 0)) return 0;
+  const float lines = std::ceil(want);
+  return lines > kBelowIntRange ? kIntMax : static_cast<int>(lines);
+}
+
+int BandLength(int pixels, float scale) {
+  const float length = static_cast<float>(pixels) * scale;
+  if (!(length > 0)) return 0;
+  return length > kBelowIntRange ? kIntMax : static_cast<int>(length);  // truncated toward zero
+}
+
 void ShowBand(CDC* dc, const BYTE* bitRow, int bitRowBytes, int height, int orientation, int* x, int* y,
               float scale) {
-  if (bitRowBytes < 0 || bitRowBytes > kMaxBandBytes) return;
-  const int lines = LineCount(height, scale);
+  if (x == nullptr || y == nullptr) return;
+  if (bitRowBytes < 0 || bitRowBytes > kMaxBandBytes || (bitRow == nullptr && bitRowBytes > 0)) return;
+  const int lines = BandLines(height, scale);
   if (lines == 0) return;
   const int B = 8 * bitRowBytes;
-  const int width = ScaledWidth(B, scale);
+  const int length = BandLength(B, scale);
 
+  // The bitmap holds the bit row bit for bit: one row B pixels wide, or,
+  // transposed, one column B pixels tall (one 16-bit word per scan line).
   CBitmap bitmap;
-  if (orientation == 0) {
-    BYTE row[kMaxBandBytes + 2] = {};
-    for (int i = 0; i < bitRowBytes; ++i) row[i] = bitRow[i];
-    // Rows of a monochrome bitmap are padded to 16 bits.
-    if (B > 0) bitmap.CreateBitmap(B, 1, 1, 1, row);
-  } else {
-    // One 16-bit word per scan line of a bitmap one pixel wide.
-    uint16_t column[kMaxBandBytes * 8];
-    for (int i = 0; i < B; ++i) column[i] = ((bitRow[i >> 3] >> (7 - (i & 7))) & 1) ? 0xFFFF : 0;
-    if (B > 0) bitmap.CreateBitmap(1, B, 1, 1, column);
-  }
-
-  CDC memory;
-  const bool haveDC = bitmap.m_hObject != nullptr && memory.CreateCompatibleDC(dc);
-  CBitmap* previous = haveDC ? memory.SelectObject(&bitmap) : nullptr;
-  for (int i = 0; i < lines; ++i) {
+  if (B > 0) {
     if (orientation == 0) {
-      if (haveDC) dc->StretchBlt(*x, *y, width, 1, &memory, 0, 0, B, 1, NOTSRCCOPY);
-      ++*y;
+      BYTE row[kMaxBandBytes + 2] = {};  // rows of a monochrome bitmap are padded to 16 bits
+      for (int i = 0; i < bitRowBytes; ++i) row[i] = bitRow[i];
+      bitmap.CreateBitmap(B, 1, 1, 1, row);
     } else {
-      if (haveDC) dc->StretchBlt(*x, *y, 1, width, &memory, 0, 0, 1, B, NOTSRCCOPY);
-      ++*x;
+      uint16_t column[kMaxBandBytes * 8];
+      for (int i = 0; i < B; ++i) column[i] = ((bitRow[i >> 3] >> (7 - (i & 7))) & 1) ? 0xFFFF : 0;
+      bitmap.CreateBitmap(1, B, 1, 1, column);
     }
   }
-  if (haveDC) {
+
+  // Every line of the band is the same one-pixel row of the bitmap, so the
+  // whole band is one stretching transfer of that row over all its lines.
+  CDC memory;
+  if (dc != nullptr && bitmap.m_hObject != nullptr && memory.CreateCompatibleDC(dc)) {
+    CBitmap* previous = memory.SelectObject(&bitmap);
+    if (orientation == 0)
+      dc->StretchBlt(*x, *y, length, lines, &memory, 0, 0, B, 1, NOTSRCCOPY);
+    else
+      dc->StretchBlt(*x, *y, lines, length, &memory, 0, 0, 1, B, NOTSRCCOPY);
     memory.SelectObject(previous);
     memory.DeleteDC();
   }
   bitmap.DeleteObject();
+  Advance(orientation == 0 ? y : x, lines);
 }

@@ -1,0 +1,196 @@
+// The band drawing: line counts, widths, orientation, the position it
+// returns and what it does with sizes far outside the surface.
+#include "postal/band.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <climits>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Box {
+  int x0 = INT_MAX, y0 = INT_MAX, x1 = INT_MIN, y1 = INT_MIN;  // [x0, x1) x [y0, y1)
+  int Width() const { return x1 - x0; }
+  int Height() const { return y1 - y0; }
+  bool Empty() const { return x0 > x1; }
+};
+
+// The box of every pixel that is not `ground`.
+Box PaintedBox(const Raster& r, COLORREF ground) {
+  Box b;
+  for (int y = 0; y < r.Height(); ++y)
+    for (int x = 0; x < r.Width(); ++x)
+      if (r.GetPixel(x, y) != ground) {
+        b.x0 = std::min(b.x0, x);
+        b.y0 = std::min(b.y0, y);
+        b.x1 = std::max(b.x1, x + 1);
+        b.y1 = std::max(b.y1, y + 1);
+      }
+  return b;
+}
+
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
+struct SizeCase {
+  int bytes;
+  int height;
+  float scale;
+  int lines;   // height * scale rounded up
+  int length;  // 8 * bytes * scale truncated
+};
+
+class BandSize : public testing::TestWithParam<SizeCase> {};
+
+TEST_P(BandSize, LinesRoundUpAndLengthTruncatesInBothOrientations) {
+  const SizeCase& c = GetParam();
+  const std::vector<BYTE> row(c.bytes, 0xFF);
+  for (int orientation : {0, 1}) {
+    SCOPED_TRACE(orientation);
+    Raster raster(700, 700, kGrey);
+    CDC dc(&raster);
+    int x = 5, y = 7;
+    ShowBand(&dc, row.data(), c.bytes, c.height, orientation, &x, &y, c.scale);
+    const Box box = PaintedBox(raster, kGrey);
+    if (c.length == 0) {
+      EXPECT_TRUE(box.Empty());
+    } else if (orientation == 0) {
+      EXPECT_EQ(box.x0, 5);
+      EXPECT_EQ(box.y0, 7);
+      EXPECT_EQ(box.Width(), c.length);
+      EXPECT_EQ(box.Height(), c.lines);
+    } else {
+      EXPECT_EQ(box.x0, 5);
+      EXPECT_EQ(box.y0, 7);
+      EXPECT_EQ(box.Width(), c.lines);
+      EXPECT_EQ(box.Height(), c.length);
+    }
+    // The position moves past the band: down upright, right transposed.
+    EXPECT_EQ(x, orientation == 0 ? 5 : 5 + c.lines);
+    EXPECT_EQ(y, orientation == 0 ? 7 + c.lines : 7);
+    EXPECT_EQ(BandLines(c.height, c.scale), c.lines);
+    EXPECT_EQ(BandLength(8 * c.bytes, c.scale), c.length);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, BandSize,
+                         testing::Values(SizeCase{30, 6, 1.0f, 6, 240},     // a default PDF417 row
+                                         SizeCase{30, 6, 1.5f, 9, 360},
+                                         SizeCase{30, 6, 0.4f, 3, 96},      // 2.4 lines -> 3
+                                         SizeCase{40, 15, 2.0f, 30, 640},
+                                         SizeCase{1, 3, 1.0f / 3, 1, 2},    // exactly one line, not two
+                                         SizeCase{5, 5, 0.7f, 4, 28},       // 3.5 -> 4; 40 * 0.7 is 28
+                                         SizeCase{3, 1, 0.01f, 1, 0}));     // a line of no length
+
+TEST(Band, NothingIsDrawnAndNothingMovesWithoutPositiveHeight) {
+  const BYTE row[4] = {0xFF, 0xFF, 0xFF, 0xFF};
+  for (const auto& [height, scale] : std::vector<std::pair<int, float>>{
+           {6, 0.0f}, {6, -1.0f}, {0, 1.0f}, {-6, 1.0f}, {-6, -1.0f}, {6, NAN}}) {
+    for (int orientation : {0, 1}) {
+      Raster raster(64, 64, kGrey);
+      CDC dc(&raster);
+      int x = 3, y = 4;
+      ShowBand(&dc, row, 4, height, orientation, &x, &y, scale);
+      EXPECT_EQ(x, 3);
+      EXPECT_EQ(y, 4);
+      EXPECT_TRUE(PaintedBox(raster, kGrey).Empty()) << height << " " << scale;
+    }
+  }
+}
+
+TEST(Band, BitsRunFromTheLeftOrDownwardAndLightBitsArePaintedWhite) {
+  // 0x80 0x01 0xA0: bits 0, 15, 16 and 18 dark; the last byte's low bits
+  // are light and still drawn, to the full byte.
+  const BYTE row[3] = {0x80, 0x01, 0xA0};
+  const std::vector<int> darkBits = {0, 15, 16, 18};
+  for (int orientation : {0, 1}) {
+    SCOPED_TRACE(orientation);
+    Raster raster(100, 100, kGrey);
+    CDC dc(&raster);
+    int x = 10, y = 20;
+    ShowBand(&dc, row, 3, 2, orientation, &x, &y, 2.0f);
+    const Box box = PaintedBox(raster, kGrey);
+    EXPECT_EQ(orientation == 0 ? box.Width() : box.Height(), 48);
+    EXPECT_EQ(orientation == 0 ? box.Height() : box.Width(), 4);
+    for (int i = 0; i < 48; ++i) {
+      const bool wantDark = std::find(darkBits.begin(), darkBits.end(), i / 2) != darkBits.end();
+      for (int line = 0; line < 4; ++line) {
+        const COLORREF pixel = orientation == 0 ? raster.GetPixel(10 + i, 20 + line) : raster.GetPixel(10 + line, 20 + i);
+        ASSERT_EQ(pixel, wantDark ? RGB(0, 0, 0) : RGB(255, 255, 255)) << "pixel " << i << " line " << line;
+      }
+    }
+  }
+}
+
+TEST(Band, SuccessiveBandsJoinWithoutGaps) {
+  const BYTE dark[2] = {0xFF, 0xFF}, light[2] = {0, 0};
+  Raster raster(40, 40, kGrey);
+  CDC dc(&raster);
+  int x = 0, y = 0;
+  ShowBand(&dc, dark, 2, 3, 0, &x, &y, 1.5f);   // 5 lines
+  ShowBand(&dc, light, 2, 3, 0, &x, &y, 1.5f);  // 5 lines
+  ShowBand(&dc, dark, 2, 2, 0, &x, &y, 1.5f);   // 3 lines
+  EXPECT_EQ(y, 13);
+  for (int line = 0; line < 13; ++line) EXPECT_EQ(raster.IsDark(0, line), line < 5 || line >= 10) << line;
+  EXPECT_EQ(raster.GetPixel(0, 13), kGrey);
+}
+
+TEST(Band, ByteCountsOutsideTheRowDrawNothing) {
+  std::vector<BYTE> row(kMaxBandBytes + 1, 0xFF);
+  for (int bytes : {-1, kMaxBandBytes + 1, INT_MAX, INT_MIN}) {
+    Raster raster(16, 16, kGrey);
+    CDC dc(&raster);
+    int x = 0, y = 0;
+    ShowBand(&dc, row.data(), bytes, 4, 0, &x, &y, 1.0f);
+    EXPECT_EQ(raster.GetPixel(0, 0), kGrey) << bytes;
+  }
+  // The largest row is drawn whole.
+  Raster raster(8 * kMaxBandBytes, 2, kGrey);
+  CDC dc(&raster);
+  int x = 0, y = 0;
+  ShowBand(&dc, row.data(), kMaxBandBytes, 2, 1, &x, &y, 1.0f);
+  y = 0;
+  x = 0;
+  ShowBand(&dc, row.data(), kMaxBandBytes, 2, 0, &x, &y, 1.0f);
+  EXPECT_TRUE(raster.IsDark(8 * kMaxBandBytes - 1, 1));
+}
+
+TEST(Band, AnEmptyRowOrAMissingContextStillMovesThePosition) {
+  int x = 0, y = 0;
+  ShowBand(nullptr, nullptr, 0, 4, 0, &x, &y, 1.0f);
+  EXPECT_EQ(y, 4);
+  const BYTE row[1] = {0xFF};
+  ShowBand(nullptr, row, 1, 4, 1, &x, &y, 1.0f);
+  EXPECT_EQ(x, 4);
+}
+
+TEST(Band, HugeScalesAreClippedToTheSurfaceAndThePositionStopsAtTheIntRange) {
+  const BYTE row[2] = {0xAA, 0x55};
+  for (float scale : {1e4f, 1e9f, 1e30f, INFINITY}) {
+    for (int orientation : {0, 1}) {
+      SCOPED_TRACE(testing::Message() << scale << " " << orientation);
+      const auto start = std::chrono::steady_clock::now();
+      Raster raster(32, 32, kGrey);
+      CDC dc(&raster);
+      int x = -3, y = INT_MAX - 10;
+      if (orientation != 0) std::swap(x, y);
+      ShowBand(&dc, row, 2, 6, orientation, &x, &y, scale);
+      EXPECT_EQ(orientation == 0 ? y : x, INT_MAX);
+      EXPECT_EQ(orientation == 0 ? x : y, -3);
+      // A band that starts far below the surface paints nothing there.
+      EXPECT_TRUE(PaintedBox(raster, kGrey).Empty());
+
+      x = y = -5;
+      ShowBand(&dc, row, 2, 6, orientation, &x, &y, scale);
+      // From (-5, -5) the band covers the whole surface.
+      EXPECT_EQ(raster.GetPixel(31, 31) != kGrey, true);
+      EXPECT_EQ(raster.GetPixel(0, 0) != kGrey, true);
+      EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    }
+  }
+}
+
+}  // namespace
