@@ -54,6 +54,14 @@ class Bar : public CObject {
   void BitPrint();
   void Show(CDC* dc, int x, int y);
 
+  // Where Show at (x, y) places the symbol: its box (quiet zones and the
+  // text band included, turned with the orientation) as [x0, x1) x [y0, y1)
+  // in device units, and the device point of the frame origin (the top edge
+  // of the first module, before the pixel offset of orientations 1 and 2).
+  // Text of some layouts reaches beyond the box.
+  void ShowBox(int x, int y, long long& x0, long long& y0, long long& x1, long long& y1) const;
+  void FrameOrigin(int x, int y, long long& ox, long long& oy) const;
+
   // Encoders: each reads m_text and m_textLength, writes the element list
   // and returns 0 for success or 1 for a text it cannot encode.
   int T39(int mode);

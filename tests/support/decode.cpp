@@ -12,6 +12,7 @@ ZXing::DecodeHints Hints(const DecodeRequest& request) {
   hints.setTryHarder(request.tryHarder);
   hints.setTryRotate(request.tryRotate);
   hints.setReturnCodabarStartEnd(request.codabarStartEnd);
+  hints.setTryCode39ExtendedMode(request.code39Extended);
   if (request.requireAddOn) hints.setEanAddOnSymbol(ZXing::EanAddOnSymbol::Require);
   return hints;
 }

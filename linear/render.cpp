@@ -1,0 +1,278 @@
+// Bar::Show: the bit row repeated over the bar height, the guard row below
+// it for UPC and EAN, and the human-readable text, in four orientations.
+//
+// Layout frame: u counts device columns along the symbol from its first
+// module (column u is bit u of the row), v counts device rows along the
+// bars from their top edge (the edge away from the text). The box spans
+// u from -10X to W + 10X and v from 0 to H + 22X (add-ons: -12X to H + 10X,
+// their text standing above the bars). Each orientation turns the frame and
+// puts the box's top-left corner at (x, y).
+//
+// Every position is computed in 64 bits, so no setting can overflow it;
+// a transfer or string whose position does not fit a device coordinate is
+// not made. Along the bars, only the rows (columns) that fall on the
+// destination surface are transferred; on a surface without bounds (one
+// that only measures) a band is drawn at most kMaxBand units long.
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "linear/bar.h"
+
+namespace {
+
+constexpr int64_t kMaxBand = 65536;
+constexpr int kMaxRowBytes = Bar::kBitRowArea;
+constexpr int kMaxGuardBytes = Bar::kBitRowArea - Bar::kGuardRowOffset;
+constexpr int kMaxColumns = kMaxRowBytes * 8;  // 3200
+
+bool FitsInt(int64_t v) { return v >= INT_MIN && v <= INT_MAX; }
+
+bool IsAddOn(int type) { return type == Bar::kAddOn2 || type == Bar::kAddOn5; }
+bool HasGuardRow(int type) { return type >= Bar::kUpcA && type <= Bar::kEan8; }
+
+// The frame of one drawing.
+struct Frame {
+  int orientation = 0;
+  int64_t X = 0, H = 0, W = 0;
+  int64_t ox = 0, oy = 0;  // x0,y0 / xs,yb / xr,yb / xs,ys of the four orientations
+
+  Frame(const Bar& bar, int x, int y, int64_t width) {
+    orientation = bar.m_orientation;
+    X = bar.m_moduleWidth;
+    H = bar.m_barHeight;
+    W = width;
+    const bool addOn = IsAddOn(bar.m_type);
+    const bool zero = X == 0;
+    switch (orientation) {
+      case 0:
+        ox = int64_t{x} + 10 * X;
+        oy = int64_t{y} + (addOn ? 12 * X : 0);
+        break;
+      case 1:
+        ox = int64_t{x} + (addOn ? 12 * X : 0);
+        oy = int64_t{y} + 10 * X + W + (zero ? 5 : 0);
+        break;
+      case 2:
+        ox = int64_t{x} + 10 * X + W + (zero ? 5 : 0);
+        oy = int64_t{y} + (addOn ? 10 * X : 22 * X) + H + (zero ? 5 : 0);
+        break;
+      default:
+        ox = int64_t{x} + (addOn ? 10 * X : 22 * X) + H + (zero ? 11 : 0);
+        oy = int64_t{y} + 10 * X + (zero ? 5 : 0);
+        break;
+    }
+  }
+
+  // The device point of a text anchor (u, v): a point, not a pixel.
+  void Anchor(int64_t u, int64_t v, int64_t& dx, int64_t& dy) const {
+    switch (orientation) {
+      case 0: dx = ox + u, dy = oy + v; break;
+      case 1: dx = ox + v, dy = oy - u; break;
+      case 2: dx = ox - u, dy = oy - v; break;
+      default: dx = ox - v, dy = oy + u; break;
+    }
+  }
+
+  // Transfers the selected one-row (one-column) bitmap to frame row v.
+  void Transfer(CDC* dc, CDC* mem, int64_t v) const {
+    const int w = static_cast<int>(W);
+    switch (orientation) {
+      case 0:
+        if (FitsInt(ox) && FitsInt(oy + v)) dc->BitBlt(int(ox), int(oy + v), w, 1, mem, 0, 0, NOTSRCCOPY);
+        break;
+      case 1:
+        if (FitsInt(ox + v) && FitsInt(oy))
+          dc->StretchBlt(int(ox + v), int(oy), 1, -w, mem, 0, 0, 1, w, NOTSRCCOPY);
+        break;
+      case 2:
+        if (FitsInt(ox) && FitsInt(oy - v))
+          dc->StretchBlt(int(ox), int(oy - v), -w, 1, mem, 0, 0, w, 1, NOTSRCCOPY);
+        break;
+      default:
+        if (FitsInt(ox - v) && FitsInt(oy)) dc->BitBlt(int(ox - v), int(oy), 1, w, mem, 0, 0, NOTSRCCOPY);
+        break;
+    }
+  }
+
+  // Frame rows v from `first` to `first + count - 1`, each one transfer,
+  // limited to the rows that can land on the surface.
+  void Band(CDC* dc, CDC* mem, int64_t first, int64_t count) const {
+    if (count <= 0 || dc->GetSurface() == nullptr) return;
+    const Surface& s = *dc->GetSurface();
+    // The device coordinate that moves with v: base + step * v.
+    const bool rows = orientation == 0 || orientation == 2;
+    const int64_t base = rows ? oy : ox;
+    const int64_t step = (orientation == 0 || orientation == 1) ? 1 : -1;
+    const int64_t extent = rows ? s.Height() : s.Width();
+    int64_t lo = 0, hi = extent;
+    const bool bounded = extent < INT_MAX;
+    if (!bounded) lo = INT_MIN, hi = int64_t{INT_MAX} + 1;
+    // v such that lo <= base + step * v < hi.
+    int64_t vBegin, vEnd;
+    if (step > 0)
+      vBegin = lo - base, vEnd = hi - base;
+    else
+      vBegin = base - hi + 1, vEnd = base - lo + 1;
+    vBegin = std::max(vBegin, first);
+    vEnd = std::min(vEnd, first + count);
+    if (!bounded) vEnd = std::min(vEnd, vBegin + kMaxBand);
+    for (int64_t v = vBegin; v < vEnd; ++v) Transfer(dc, mem, v);
+  }
+};
+
+// Word k of a one-pixel-wide bitmap is 0xFFFF where bit k of the row is set.
+void FillColumn(const BYTE* row, int width, uint16_t* column) {
+  for (int k = 0; k < width; ++k) column[k] = ((row[k >> 3] >> (7 - (k & 7))) & 1) ? 0xFFFF : 0;
+}
+
+}  // namespace
+
+void Bar::FrameOrigin(int x, int y, long long& ox, long long& oy) const {
+  const int64_t w = int64_t{std::clamp(m_bitRowBytes, 0, kMaxRowBytes)} * 8;
+  const Frame f(*this, x, y, w);
+  ox = f.ox;
+  oy = f.oy;
+}
+
+void Bar::ShowBox(int x, int y, long long& x0, long long& y0, long long& x1, long long& y1) const {
+  // An empty row is drawn as the 16 columns of the placeholder pattern.
+  const int64_t w = m_bitRowBytes == 0 ? 16 : int64_t{std::clamp(m_bitRowBytes, 0, kMaxRowBytes)} * 8;
+  const int64_t X = m_moduleWidth;
+  const int64_t along = w + 20 * X;            // u: -10X to W + 10X
+  const int64_t across = int64_t{m_barHeight} + 22 * X;  // v: 0 to H + 22X, or -12X to H + 10X
+  const bool upright = m_orientation == 0 || m_orientation == 2;
+  x0 = x;
+  y0 = y;
+  x1 = x + (upright ? along : across);
+  y1 = y + (upright ? across : along);
+}
+
+void Bar::Show(CDC* dc, int x, int y) {
+  if (dc == nullptr) return;
+  if (m_bitRowBytes == 0) {
+    m_bitRow[0] = 0xA5;
+    m_bitRow[1] = 0x5A;
+    m_bitRowBytes = 2;
+  }
+  if (m_orientation < 0 || m_orientation > 3) return;
+
+  // Bytes of the rows that lie inside the bit-row area: a count beyond it
+  // is drawn as the area, a negative one as no row at all.
+  const int rowBytes = std::clamp(m_bitRowBytes, 0, kMaxRowBytes);
+  const int W = rowBytes * 8;
+  const Frame f(*this, x, y, W);
+  const bool columns = m_orientation == 1 || m_orientation == 3;
+  const int64_t X = m_moduleWidth;
+  const int64_t H = m_barHeight;
+
+  uint16_t column[kMaxColumns];
+  CBitmap bitmap;
+  if (columns) {
+    FillColumn(m_bitRow, W, column);
+    bitmap.CreateBitmap(1, W, 1, 1, column);
+  } else {
+    bitmap.CreateBitmap(W, 1, 1, 1, m_bitRow);
+  }
+  CDC mem;
+  mem.CreateCompatibleDC(dc);
+  HGDIOBJ kept = CDC::SelectGdiObject(&mem, bitmap.GetSafeHandle());
+  if (bitmap.GetSafeHandle() != nullptr) f.Band(dc, &mem, 0, H);
+
+  if (HasGuardRow(m_type)) {
+    CDC::SelectGdiObject(&mem, kept);
+    bitmap.DeleteObject();
+    // The guard row has the bytes of the bit row, as far as its half of
+    // the area reaches.
+    BYTE guard[kMaxRowBytes] = {};
+    std::memcpy(guard, GuardRow(), std::min(rowBytes, kMaxGuardBytes));
+    if (columns) {
+      FillColumn(guard, W, column);
+      bitmap.CreateBitmap(1, W, 1, 1, column);
+    } else {
+      bitmap.CreateBitmap(W, 1, 1, 1, guard);
+    }
+    kept = CDC::SelectGdiObject(&mem, bitmap.GetSafeHandle());
+    if (bitmap.GetSafeHandle() != nullptr) f.Band(dc, &mem, H, 10 * X);
+  }
+
+  if (m_textMode >= 1) {
+    LOGFONT lf;
+    lf.lfHeight = X == 0 ? 8 : static_cast<LONG>(std::clamp<int64_t>(12 * X, INT_MIN, INT_MAX));
+    lf.lfEscapement = 900 * m_orientation;
+    std::strcpy(lf.lfFaceName, "Arial");
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* previous = dc->SelectObject(&font);
+
+    auto out = [&](int64_t dx, int64_t dy, int first, int count) {
+      if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), m_text + first, count);
+    };
+    auto at = [&](int64_t u, int64_t v, int first, int count) {
+      int64_t dx, dy;
+      f.Anchor(u, v, dx, dy);
+      out(dx, dy, first, count);
+    };
+    const int64_t vt = H + 2 * X;
+    const int length = std::clamp(m_textLength, 0, kTextSize);
+    const bool upright = m_orientation == 0 || m_orientation == 2;
+    switch (m_type) {
+      case kUpcA:
+        at(12 * X, vt, 1, 5);
+        at(52 * X, vt, 6, 5);
+        at(-10 * X, vt, 0, 1);
+        at(100 * X, vt, 11, 1);
+        break;
+      case kUpcE: {
+        int64_t dx, dy;
+        f.Anchor(-10 * X, vt, dx, dy);
+        if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), "0", 1);
+        at(7 * X, vt, 1, 6);
+        at(54 * X, vt, 7, 1);
+        break;
+      }
+      case kEan13:
+        at(5 * X, vt, 1, 6);
+        at(52 * X, vt, 7, 6);
+        at(-10 * X, vt, 0, 1);
+        break;
+      case kEan8:
+        at(5 * X, vt, 0, 4);
+        at(38 * X, vt, 4, 4);
+        break;
+      case kAddOn2:
+      case kAddOn5:
+        if (m_orientation == 3)
+          out(int64_t{x} + 22 * X + H, f.oy + 5 * X, 0, length);
+        else
+          at(5 * X, -12 * X, 0, length);
+        break;
+      default:
+        if (m_type == kEan128Check && upright) {
+          at(71 * X, H + X, 7, 7);
+          at(119 * X, H + X, 14, 8);
+          // The second line stands 400 rows toward the top of the device
+          // from the first row beyond the bars on their text side.
+          const int64_t line = m_orientation == 0 ? f.oy + H - 400 : f.oy - H - 400;
+          const int64_t dir = m_orientation == 0 ? 1 : -1;
+          out(f.ox + dir * -38, line, 7, 7);
+          out(f.ox + dir * (42 * X - 32), line, 14, 8);
+          out(f.ox + dir * (89 * X), line, 7, 7);
+          out(f.ox + dir * (131 * X + 6), line, 14, 8);
+        } else if (m_textMode == 1) {
+          at(5 * X, H + X, 0, length);
+        } else if (m_textMode == 2) {
+          const int64_t cx = dc->GetTextExtent(m_text, length).cx;
+          at((W - cx) / 2, H + X, 0, length);
+        }
+        break;
+    }
+    dc->SelectObject(previous);
+    font.DeleteObject();
+  }
+
+  CDC::SelectGdiObject(&mem, kept);
+  bitmap.DeleteObject();
+  mem.DeleteDC();
+}
