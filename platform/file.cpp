@@ -206,6 +206,8 @@ bool WriteAll(int fd, const BYTE* data, size_t size) {
 
 }  // namespace
 
+bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
+
 bool WriteWholeFile(const char* path, const void* data, size_t size, std::string& error) {
   const BYTE* bytes = static_cast<const BYTE*>(data);
   const std::string target = path ? path : "";

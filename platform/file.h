@@ -121,6 +121,9 @@ class CMemFile : public CFile {
   size_t m_position = 0;
 };
 
+// True when standard error is a terminal (progress output is for people).
+bool StandardErrorIsTerminal();
+
 // Writes a whole file: through a temporary file beside `path` that is
 // renamed into place, so that readers see the old file or the whole new one
 // and a failure leaves nothing behind. The path "-" is standard output.

@@ -67,7 +67,7 @@ class CGdiObject : public CObject {
   HGDIOBJ Detach();
   // Releases the object (deleting it when it is on the heap).
   virtual BOOL DeleteObject();
-  HGDIOBJ GetSafeHandle() const { return this ? m_hObject : nullptr; }
+  HGDIOBJ GetSafeHandle() const { return m_hObject; }
 
   HGDIOBJ m_hObject = nullptr;
 };

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file.h"
+#include "tools/batch.h"
 #include "tools/options.h"
 #include "tools/output.h"
 #include "tools/render.h"
@@ -56,6 +57,8 @@ int main(int argc, char** argv) {
   const SymbolType* type = FindType(options.type);
   if (type == nullptr) return Usage("unknown type " + options.type + " (see --list)");
 
+  if (!options.batch.empty()) return RunBatch(*type, options);
+
   std::string error;
   if (!options.haveData) {
     if (!ReadDataFile(options.dataFile, options.data, error)) return Usage("--data-file " + error);
@@ -67,7 +70,7 @@ int main(int argc, char** argv) {
   Raster raster;
   if (!RenderSymbol(*symbol, options.margin, raster, error)) return Reject(type->name, error);
   std::vector<BYTE> bytes;
-  if (!EncodeImage(raster, options.format, bytes, error) || !WriteFileAtomically(options.output, bytes, error)) {
+  if (!EncodeImage(raster, options.format, bytes, error, options.pngLevel.value_or(6)) || !WriteFileAtomically(options.output, bytes, error)) {
     std::fprintf(stderr, "barkit: %s\n", error.c_str());
     return 1;
   }

@@ -168,6 +168,14 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       std::string v;
       if (!next(v) || FormatFromName(v).empty()) return bad("png, pbm, bmp or bmp-rle");
       o.format = FormatFromName(v);
+    } else if (name == "--batch") {
+      if (!next(o.batch) || o.batch.empty()) return bad("a file of lines, or - for standard input");
+    } else if (name == "--threads") {
+      std::optional<int> t;
+      if (!intOption(t) || *t < 1 || *t > 1024) return bad("a number of threads from 1 to 1024");
+      o.threads = *t;
+    } else if (name == "--png-level") {
+      if (!intOption(o.pngLevel) || *o.pngLevel < 0 || *o.pngLevel > 9) return bad("a compression level from 0 to 9");
     } else if (name == "--margin") {
       std::optional<int> m;
       if (!intOption(m) || *m < 0 || *m > 10000) return bad("a number of pixels from 0 to 10000");
@@ -224,6 +232,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
   if (r.command != Command::kRun) return r;
   if (o.type.empty()) return fail("no type given (-t TYPE; see --list)");
+  if (!o.batch.empty()) {
+    if (haveRawData || !o.dataFile.empty()) return fail("--batch takes the data from its lines, not from -d or --data-file");
+    if (o.output.empty() || o.output == "-") return fail("--batch needs -o PATTERN, e.g. -o 'out/{n:06}.png'");
+    if (o.format.empty()) o.format = FormatFromPath(o.output);
+    if (o.format.empty()) return fail("cannot tell the format from " + o.output + " (use .png, .pbm, .bmp or --format)");
+    return r;
+  }
   if (haveRawData && !o.dataFile.empty()) return fail("give the data with -d or with --data-file, not both");
   if (!haveRawData && o.dataFile.empty()) return fail("no data given (-d TEXT or --data-file PATH)");
   if (haveRawData) {
@@ -291,6 +306,11 @@ MaxiCode
       --service-class N  class of service, modes 2 and 3 (default 8)
       --append P/T       structured append: symbol P of T
       --scale F          size factor (default 1)
+Batches
+      --batch FILE       one symbol per line of FILE (- for standard input);
+                         -o is then a pattern with {n}, {n:06} and {data}
+      --threads N        threads for a batch (default: every core)
+      --png-level N      PNG compression 0-9 (default 6, 1 in a batch)
 Other
       --list             every type with its code and a description
       --help, --version

@@ -22,10 +22,11 @@ std::string FormatFromPath(const std::string& path) {
 
 bool IsKnownFormat(const std::string& format) { return !FormatFromName(format).empty(); }
 
-bool EncodeImage(const Raster& raster, const std::string& format, std::vector<BYTE>& out, std::string& error) {
+bool EncodeImage(const Raster& raster, const std::string& format, std::vector<BYTE>& out, std::string& error,
+                 int pngLevel) {
   bool ok = false;
   if (format == "png")
-    ok = EncodePng(raster, out, 6);
+    ok = EncodePng(raster, out, pngLevel);
   else if (format == "pbm")
     ok = EncodePbm(raster, out);
   else if (format == "bmp" || format == "bmp-rle")

@@ -13,7 +13,9 @@ std::string FormatFromPath(const std::string& path);
 bool IsKnownFormat(const std::string& format);
 
 // Encodes the raster in the format; false with `error` set on failure.
-bool EncodeImage(const Raster& raster, const std::string& format, std::vector<BYTE>& out, std::string& error);
+// `pngLevel` is the zlib level of PNG output (0 to 9).
+bool EncodeImage(const Raster& raster, const std::string& format, std::vector<BYTE>& out, std::string& error,
+                 int pngLevel = 6);
 // Windows bitmap: 1 bit per pixel for a black-and-white image, 24 otherwise;
 // `rle` asks for an 8-bit run-length compressed bitmap.
 bool EncodeBmp(const Raster& raster, bool rle, std::vector<BYTE>& out, std::string& error);

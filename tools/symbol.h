@@ -20,6 +20,12 @@ struct Options {
   std::string output;
   std::string format;  // png, pbm, bmp, bmp-rle (from --format or the extension)
   int margin = 0;
+  std::optional<int> pngLevel;
+
+  // batch: one symbol per line of `batch` ("-" for standard input), written
+  // to files named by the pattern in `output`
+  std::string batch;
+  int threads = 0;  // 0: every core
 
   // linear
   std::optional<int> moduleWidth, wideWidth, height, textMode, orientation;

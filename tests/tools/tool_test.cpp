@@ -167,4 +167,53 @@ TEST_F(Tool, ListHelpVersion) {
   EXPECT_EQ(r.out.rfind("barkit ", 0), 0u);
 }
 
+TEST_F(Tool, BatchWritesWhatSingleRunsWriteWhateverTheThreads) {
+  std::ofstream(dir / "lines.txt") << "ONE\nTWO\nTHREE\nFOUR-4\nFIVE\n";
+  fs::create_directories(dir / "a");
+  fs::create_directories(dir / "b");
+  Run r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--threads", "1", "--height", "30", "-o",
+                  (dir / "a" / "{n:03}-{data}.png").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "written 5, failed 0\n");
+  r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--threads", "4", "--height", "30", "-o",
+              (dir / "b" / "{n:03}-{data}.png").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const char* names[] = {"001-ONE.png", "002-TWO.png", "003-THREE.png", "004-FOUR-4.png", "005-FIVE.png"};
+  for (const char* name : names) {
+    ASSERT_TRUE(fs::exists(dir / "a" / name)) << name;
+    EXPECT_EQ(Slurp(dir / "a" / name), Slurp(dir / "b" / name)) << name;
+  }
+  // The same data through a single run, with the batch's PNG level.
+  r = Barkit({"-t", "code39", "-d", "FOUR-4", "--height", "30", "--png-level", "1", "-o", "-"});
+  EXPECT_EQ(r.out, Slurp(dir / "a" / "004-FOUR-4.png"));
+}
+
+TEST_F(Tool, BatchReportsFailedLinesByNumberAndGoesOn) {
+  std::ofstream(dir / "lines.txt") << "GOOD\nbad\xC8\nTAB\tBED\nOK\n";
+  Run r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--escape", "-o",
+                  (dir / "{n}.pbm").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 2: "), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("line 3: "), std::string::npos) << "an escaped tab is data, not a tab: " << r.err;
+  EXPECT_NE(r.err.find("written 3, failed 1"), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "1.pbm"));
+  EXPECT_FALSE(fs::exists(dir / "2.pbm"));
+
+  std::ofstream(dir / "tabs.txt") << "A\tB\n";
+  r = Barkit({"-t", "code39", "--batch", (dir / "tabs.txt").string(), "-o", (dir / "t{n}.png").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("line 1: has a tab"), std::string::npos) << r.err;
+}
+
+TEST_F(Tool, BatchNamesStayInTheOutputFolder) {
+  std::ofstream(dir / "lines.txt") << "../ESCAPE\n/ABS\n";
+  fs::create_directories(dir / "out");
+  const Run r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "-o",
+                        (dir / "out" / "{data}.png").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "out" / "_.._ESCAPE.png"));
+  EXPECT_TRUE(fs::exists(dir / "out" / "_ABS.png"));
+  EXPECT_FALSE(fs::exists(dir / "ESCAPE.png"));
+}
+
 }  // namespace

@@ -1,0 +1,229 @@
+#include "tools/batch.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <thread>
+
+#include "platform/file.h"
+#include "tools/options.h"
+#include "tools/output.h"
+#include "tools/render.h"
+
+bool NamePattern::Parse(const std::string& pattern, std::string& error) {
+  m_pieces.clear();
+  bool named = false;
+  std::string text;
+  for (size_t i = 0; i < pattern.size(); ++i) {
+    if (pattern[i] != '{') {
+      text += pattern[i];
+      continue;
+    }
+    const size_t close = pattern.find('}', i);
+    if (close == std::string::npos) {
+      error = "the output pattern has a { without }";
+      return false;
+    }
+    const std::string field = pattern.substr(i + 1, close - i - 1);
+    Piece piece{Piece::kText, {}, 0};
+    if (field == "n") {
+      piece.kind = Piece::kNumber;
+    } else if (field == "data") {
+      piece.kind = Piece::kData;
+    } else if (field.size() >= 4 && field.rfind("n:0", 0) == 0 &&
+               field.find_first_not_of("0123456789", 3) == std::string::npos && field.size() <= 5) {
+      piece.kind = Piece::kNumber;
+      piece.width = std::stoi(field.substr(3));
+    } else {
+      error = "unknown field {" + field + "} in the output pattern (known: {n}, {n:06}, {data})";
+      return false;
+    }
+    if (!text.empty()) m_pieces.push_back({Piece::kText, text, 0});
+    text.clear();
+    m_pieces.push_back(piece);
+    named = true;
+    i = close;
+  }
+  if (!text.empty()) m_pieces.push_back({Piece::kText, text, 0});
+  if (!named) {
+    error = "the output pattern needs {n} or {data} to give each line its own file";
+    return false;
+  }
+  return true;
+}
+
+std::string NamePattern::Expand(long line, const std::string& data) const {
+  std::string out;
+  for (const Piece& p : m_pieces) {
+    switch (p.kind) {
+      case Piece::kText: out += p.text; break;
+      case Piece::kData: out += SafeNamePart(data); break;
+      case Piece::kNumber: {
+        std::string digits = std::to_string(line);
+        if (static_cast<int>(digits.size()) < p.width) digits.insert(0, p.width - digits.size(), '0');
+        out += digits;
+        break;
+      }
+    }
+  }
+  return out;
+}
+
+std::string SafeNamePart(const std::string& data) {
+  std::string out;
+  for (size_t i = 0; i < data.size() && out.size() < 100; ++i) {
+    const unsigned char c = static_cast<unsigned char>(data[i]);
+    const bool bad = c < 0x20 || c == 0x7F || c == '/' || c == '\\' || (out.empty() && c == '.');
+    out += bad ? '_' : static_cast<char>(c);
+  }
+  return out.empty() ? "_" : out;
+}
+
+std::vector<std::string> SplitLines(const std::string& input) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < input.size()) {
+    size_t end = input.find('\n', start);
+    const bool last = end == std::string::npos;
+    if (last) end = input.size();
+    std::string line = input.substr(start, end - start);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    lines.push_back(std::move(line));
+    start = end + 1;
+  }
+  return lines;
+}
+
+namespace {
+
+struct LineResult {
+  bool ok = false;
+  std::string error;
+};
+
+// Reads the whole input: a file, or standard input for "-".
+bool ReadInput(const std::string& path, std::string& data, std::string& error) {
+  try {
+    CFile file;
+    CFileException fe;
+    if (path == "-") {
+      CFile in(0);
+      char buffer[65536];
+      for (UINT n; (n = in.Read(buffer, sizeof buffer)) > 0;) data.append(buffer, n);
+      return true;
+    }
+    if (!file.Open(path.c_str(), CFile::modeRead, &fe)) {
+      error = fe.GetErrorMessage();
+      return false;
+    }
+    char buffer[65536];
+    for (UINT n; (n = file.Read(buffer, sizeof buffer)) > 0;) data.append(buffer, n);
+    return true;
+  } catch (const CFileException& e) {
+    error = e.GetErrorMessage();
+    return false;
+  }
+}
+
+void ShowProgress(size_t done, size_t total, double seconds) {
+  const double rate = seconds > 0 ? done / seconds : 0;
+  const double left = rate > 0 ? (total - done) / rate : 0;
+  constexpr int kWidth = 30;
+  const int filled = total ? static_cast<int>(kWidth * done / total) : kWidth;
+  std::string bar(filled, '#');
+  bar.resize(kWidth, '.');
+  std::fprintf(stderr, "\r[%s] %zu/%zu  %.0f/s  %.0fs left ", bar.c_str(), done, total, rate, left);
+  std::fflush(stderr);
+}
+
+}  // namespace
+
+int RunBatch(const SymbolType& type, const Options& options) {
+  std::string error, input;
+  NamePattern pattern;
+  if (!pattern.Parse(options.output, error) || !ReadInput(options.batch, input, error)) {
+    std::fprintf(stderr, "barkit: %s\n%s\n", error.c_str(), kUsageLine);
+    return 2;
+  }
+  const std::vector<std::string> lines = SplitLines(input);
+  const size_t total = lines.size();
+  std::vector<LineResult> results(total);
+  std::vector<std::string> paths(total);
+
+  // Each line's file, decided up front: two lines that would write the
+  // same file fail rather than race.
+  std::map<std::string, size_t> owner;
+  for (size_t i = 0; i < total; ++i) {
+    paths[i] = pattern.Expand(static_cast<long>(i + 1), lines[i]);
+    auto [it, fresh] = owner.emplace(paths[i], i);
+    if (!fresh) results[i].error = "writes the same file as line " + std::to_string(it->second + 1) + " (" + paths[i] + ")";
+  }
+
+  std::atomic<size_t> next{0}, done{0};
+  auto work = [&] {
+    Options lineOptions = options;
+    std::vector<BYTE> bytes;
+    Raster raster;
+    for (size_t i; (i = next.fetch_add(1)) < total; done.fetch_add(1)) {
+      LineResult& r = results[i];
+      if (!r.error.empty()) continue;
+      const std::string& line = lines[i];
+      if (line.find('\t') != std::string::npos) {
+        r.error = "has a tab (tabs are kept for per-line options; escape it as \\t with --escape)";
+        continue;
+      }
+      std::string data = line;
+      if (options.escape && !DecodeEscapes(line, data, r.error)) continue;
+      std::unique_ptr<Symbol> symbol = type.make(lineOptions, data, r.error);
+      if (!symbol) {
+        if (r.error.empty()) r.error = "the data cannot be encoded";
+        continue;
+      }
+      if (!RenderSymbol(*symbol, options.margin, raster, r.error) ||
+          !EncodeImage(raster, options.format, bytes, r.error, options.pngLevel.value_or(1)) ||
+          !WriteFileAtomically(paths[i], bytes, r.error))
+        continue;
+      r.ok = true;
+    }
+  };
+
+  unsigned threads = options.threads > 0 ? static_cast<unsigned>(options.threads) : std::thread::hardware_concurrency();
+  threads = std::max(1u, std::min<unsigned>(threads, std::max<size_t>(total, 1)));
+  const bool progress = StandardErrorIsTerminal() && total > 0;
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work);
+  std::thread reporter;
+  std::atomic<bool> finished{false};
+  if (progress) {
+    reporter = std::thread([&] {
+      while (!finished.load()) {
+        const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ShowProgress(done.load(), total, s);
+        for (int i = 0; i < 5 && !finished.load(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      }
+    });
+  }
+  work();
+  for (auto& t : pool) t.join();
+  finished = true;
+  if (reporter.joinable()) {
+    reporter.join();
+    const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ShowProgress(total, total, s);
+    std::fputc('\n', stderr);
+  }
+
+  size_t written = 0, failed = 0;
+  for (size_t i = 0; i < total; ++i) {
+    if (results[i].ok) {
+      ++written;
+    } else {
+      ++failed;
+      std::fprintf(stderr, "barkit: %s: line %zu: %s\n", type.name, i + 1, results[i].error.c_str());
+    }
+  }
+  std::fprintf(stderr, "written %zu, failed %zu\n", written, failed);
+  return failed ? 1 : 0;
+}
