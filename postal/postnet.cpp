@@ -1,0 +1,94 @@
+#include "postal/postnet.h"
+
+#include <cstring>
+
+#include "postal/band.h"
+#include "postal/bitrow.h"
+#include "postal/tables.h"
+
+Postnet::Postnet()
+    : m_text{"12345"},
+      m_textLength(5),
+      m_barPattern{},
+      m_allBarsPattern{},
+      m_currentPattern(nullptr),
+      m_patternLength(0),
+      m_bitRow{},
+      m_bitRowBytes(0),
+      m_stripHeight(15),
+      m_barWidth(4),
+      m_spaceWidth(6),
+      m_resolution(200),
+      m_orientation(0) {}
+
+Postnet::~Postnet() = default;
+
+void Postnet::Show(CDC* dc, int x, int y, float scale) {
+  const int R = m_resolution;
+  if (R < kPostnetMinResolution || R > kPostnetMaxResolution) return;
+  m_barWidth = (R + 25) / 50;            // 0.020 inch
+  m_spaceWidth = (28 * R + 500) / 1000;  // 0.028 inch
+  const int unit = (R + 20) / 40;        // 0.025 inch
+  if (GenSymbol() == 0) return;
+
+  // Full bars reach into the upper band; every bar stands in the lower one.
+  m_stripHeight = 3 * unit;
+  m_currentPattern = m_barPattern;
+  PostnetBit();
+  ShowBitRow(dc, &x, &y, scale);
+
+  m_currentPattern = m_allBarsPattern;
+  m_stripHeight = 2 * unit;
+  PostnetBit();
+  ShowBitRow(dc, &x, &y, scale);
+}
+
+int Postnet::GenSymbol() {
+  const int n = BoundedLength(m_text, sizeof m_text);
+  m_textLength = n;
+  if (n != 5 && n != 6 && n != 9) return 0;
+  int sum = 0;
+  for (int i = 0; i < n; ++i) {
+    if (m_text[i] < '0' || m_text[i] > '9') return 0;
+    sum += m_text[i] - '0';
+  }
+  const int check = (10 - sum % 10) % 10;  // digits and check add up to a multiple of 10
+
+  int used = 0;
+  AppendPattern(m_barPattern, sizeof m_barPattern, used, kPostnetFrame);
+  for (int i = 0; i < n; ++i)
+    AppendPattern(m_barPattern, sizeof m_barPattern, used, kPostnetDigitPatterns[m_text[i] - '0']);
+  AppendPattern(m_barPattern, sizeof m_barPattern, used, kPostnetDigitPatterns[check]);
+  AppendPattern(m_barPattern, sizeof m_barPattern, used, kPostnetFrame);
+  m_patternLength = used;
+
+  used = 0;
+  AppendPattern(m_allBarsPattern, sizeof m_allBarsPattern, used, kPostnetFrame);
+  for (int i = 0; i <= n; ++i) AppendPattern(m_allBarsPattern, sizeof m_allBarsPattern, used, kPostnetAllBars);
+  AppendPattern(m_allBarsPattern, sizeof m_allBarsPattern, used, kPostnetFrame);
+  return 1;
+}
+
+void Postnet::PostnetBit() {
+  BitRowWriter row(m_bitRow, sizeof m_bitRow);
+  const char* pattern = m_currentPattern;
+  int limit = pattern == nullptr ? 0 : m_patternLength;
+  if (pattern != nullptr) {
+    int room = RoomInArray(pattern, m_barPattern, sizeof m_barPattern);
+    if (room < 0) room = RoomInArray(pattern, m_allBarsPattern, sizeof m_allBarsPattern);
+    if (room >= 0 && limit > room) limit = room;
+  }
+  for (int i = 0; i < limit && pattern[i] != '\0' && !row.Full(); ++i) {
+    switch (pattern[i]) {
+      case '0': row.Append(false, m_spaceWidth); break;
+      case '9': row.Append(false, m_barWidth); break;
+      case '1': row.Append(true, m_barWidth); break;
+      default: break;
+    }
+  }
+  m_bitRowBytes = row.Bytes();
+}
+
+void Postnet::ShowBitRow(CDC* dc, int* x, int* y, float scale) {
+  ShowBand(dc, m_bitRow, m_bitRowBytes, m_stripHeight, m_orientation, x, y, scale);
+}

@@ -1,0 +1,117 @@
+#include "postal/rm4state.h"
+
+#include "postal/band.h"
+#include "postal/bitrow.h"
+#include "postal/tables.h"
+
+namespace {
+
+// Index 0 to 35 of an ASCII letter or digit (small letters as capitals), or
+// -1 for any other byte.
+int CharacterIndex(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'Z') return 10 + (c - 'A');
+  if (c >= 'a' && c <= 'z') return 10 + (c - 'a');
+  return -1;
+}
+
+int UpperValue(int index) { return index / 6 + 1; }
+int LowerValue(int index) { return index % 6 + 1; }
+
+}  // namespace
+
+RM4state::RM4state()
+    : m_text{"SN34RD1A"},
+      m_textLength(8),
+      m_ascenderPattern{},
+      m_trackerPattern{},
+      m_descenderPattern{},
+      m_currentPattern(nullptr),
+      m_patternLength(0),
+      m_bitRow{},
+      m_bitRowBytes(0),
+      m_barWidth(4),
+      m_stripHeight(5),
+      m_resolution(200),
+      m_orientation(0) {}
+
+RM4state::~RM4state() = default;
+
+void RM4state::Show(CDC* dc, int x, int y, float scale) {
+  const int R = m_resolution;
+  if (R < kRm4stateMinResolution || R > kRm4stateMaxResolution) return;
+  m_barWidth = R * 5 / 254 + 1;      // half a millimetre, plus one pixel
+  const int unit = R * 6 / 254 + 1;  // 0.6 millimetre, plus one pixel
+  if (GenSymbol() == 0) return;
+
+  m_currentPattern = m_ascenderPattern;
+  m_stripHeight = 3 * unit;
+  RM4stateBit();
+  ShowBitRow(dc, &x, &y, scale);
+
+  m_currentPattern = m_trackerPattern;
+  m_stripHeight = 2 * unit;
+  RM4stateBit();
+  ShowBitRow(dc, &x, &y, scale);
+
+  m_currentPattern = m_descenderPattern;
+  m_stripHeight = 3 * unit;
+  RM4stateBit();
+  ShowBitRow(dc, &x, &y, scale);
+}
+
+int RM4state::GenSymbol() {
+  const int n = BoundedLength(m_text, sizeof m_text);
+  m_textLength = n;
+  if (n != 8 && n != 9) return 0;
+  int index[9];
+  int sumUpper = 0, sumLower = 0;
+  for (int i = 0; i < n; ++i) {
+    index[i] = CharacterIndex(m_text[i]);
+    if (index[i] < 0) return 0;
+    sumUpper += UpperValue(index[i]);
+    sumLower += LowerValue(index[i]);
+  }
+  // The check character's values are the sums modulo 6, a remainder of 0
+  // standing for 6.
+  const int check = 6 * ((sumUpper - 1) % 6) + (sumLower - 1) % 6;
+
+  int up = 0, mid = 0, low = 0;
+  AppendPattern(m_ascenderPattern, sizeof m_ascenderPattern, up, kRm4StartUpper);
+  AppendPattern(m_trackerPattern, sizeof m_trackerPattern, mid, kRm4StartTracker);
+  AppendPattern(m_descenderPattern, sizeof m_descenderPattern, low, kRm4StartLower);
+  for (int i = 0; i <= n; ++i) {
+    const int k = i < n ? index[i] : check;
+    AppendPattern(m_ascenderPattern, sizeof m_ascenderPattern, up, kRm4ValuePatterns[UpperValue(k) - 1]);
+    AppendPattern(m_trackerPattern, sizeof m_trackerPattern, mid, kRm4TrackerPattern);
+    AppendPattern(m_descenderPattern, sizeof m_descenderPattern, low, kRm4ValuePatterns[LowerValue(k) - 1]);
+  }
+  AppendPattern(m_ascenderPattern, sizeof m_ascenderPattern, up, kRm4Stop);
+  AppendPattern(m_trackerPattern, sizeof m_trackerPattern, mid, kRm4Stop);
+  AppendPattern(m_descenderPattern, sizeof m_descenderPattern, low, kRm4Stop);
+  m_patternLength = up;
+  return 1;
+}
+
+void RM4state::RM4stateBit() {
+  BitRowWriter row(m_bitRow, sizeof m_bitRow);
+  const char* pattern = m_currentPattern;
+  int limit = pattern == nullptr ? 0 : m_patternLength;
+  if (pattern != nullptr) {
+    int room = RoomInArray(pattern, m_ascenderPattern, sizeof m_ascenderPattern);
+    if (room < 0) room = RoomInArray(pattern, m_trackerPattern, sizeof m_trackerPattern);
+    if (room < 0) room = RoomInArray(pattern, m_descenderPattern, sizeof m_descenderPattern);
+    if (room >= 0 && limit > room) limit = room;
+  }
+  for (int i = 0; i < limit && pattern[i] != '\0' && !row.Full(); ++i) {
+    if (pattern[i] == '0')
+      row.Append(false, m_barWidth);
+    else if (pattern[i] == '1')
+      row.Append(true, m_barWidth);
+  }
+  m_bitRowBytes = row.Bytes();
+}
+
+void RM4state::ShowBitRow(CDC* dc, int* x, int* y, float scale) {
+  ShowBand(dc, m_bitRow, m_bitRowBytes, m_stripHeight, m_orientation, x, y, scale);
+}
