@@ -129,8 +129,9 @@ void PDF417::Show(CDC* dc, int x, int y, float scale) {
   if (lines == 0) return;
   const int bitRowBytes = static_cast<int>((RowModules(m_columns) * m_moduleWidth + 7) / 8);
   const long long across = BandWidth(bitRowBytes, scale);
+  if (lines > kMaxDrawnExtent || across > kMaxDrawnExtent) return;
   const long long down = lines * m_rows;
-  if (across > kMaxDrawnExtent || down > kMaxDrawnExtent) return;
+  if (down > kMaxDrawnExtent) return;
   const bool upright = m_orientation == 0;
   if (!FitsInt(upright ? x : y, across) || !FitsInt(upright ? y : x, down)) return;
 

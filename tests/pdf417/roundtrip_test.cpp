@@ -1,0 +1,1 @@
+#include "pdf417/pdf417.h"
