@@ -1,0 +1,26 @@
+// rooms: tools
+// The barkit option parser and escape decoder: arguments are NUL-separated
+// strings of the input.
+#include <string>
+#include <vector>
+
+#include "tools/options.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  std::vector<std::string> args;
+  std::string current;
+  for (size_t i = 0; i < size; ++i) {
+    if (data[i] == 0) {
+      args.push_back(current);
+      current.clear();
+    } else {
+      current += static_cast<char>(data[i]);
+    }
+  }
+  args.push_back(current);
+  ParsedCommandLine parsed = ParseCommandLine(args);
+  std::string out, error;
+  DecodeEscapes(current, out, error);
+  if (parsed.error.empty() && parsed.command == Command::kRun) FindType(parsed.options.type);
+  return 0;
+}

@@ -1,0 +1,100 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <functional>
+#include <thread>
+
+#include "linear/bar.h"
+#include "maxicode/ups.h"
+#include "pdf417/pdf417.h"
+#include "postal/postnet.h"
+#include "postal/rm4state.h"
+
+namespace {
+
+// Each job makes its own object, encodes and draws it into its own raster.
+using Job = std::function<void(Raster&)>;
+
+std::vector<std::pair<const char*, Job>> Jobs() {
+  return {
+      {"code39", [](Raster& r) {
+         Bar bar("CONCURRENT-39", Bar::kCode39);
+         CDC dc(&r);
+         bar.Show(&dc, 0, 0);
+       }},
+      {"code128", [](Raster& r) {
+         Bar bar("Ab12345xyz", Bar::kCode128);
+         bar.m_orientation = 1;
+         CDC dc(&r);
+         bar.Show(&dc, 0, 0);
+       }},
+      {"ean13", [](Raster& r) {
+         Bar bar("400638133393", Bar::kEan13);
+         CDC dc(&r);
+         bar.Show(&dc, 10, 0);
+       }},
+      {"pdf417", [](Raster& r) {
+         PDF417 pdf;
+         const char text[] = "Many threads, one symbol each: 0123456789";
+         std::memcpy(pdf.m_text, text, sizeof text - 1);
+         pdf.m_textLength = sizeof text - 1;
+         pdf.m_securityLevel = 4;
+         CDC dc(&r);
+         pdf.Show(&dc, 2, 2, 1.0f);
+       }},
+      {"postnet", [](Raster& r) {
+         Postnet p;
+         CDC dc(&r);
+         p.Show(&dc, 0, 0, 1.0f);
+       }},
+      {"rm4state", [](Raster& r) {
+         RM4state p;
+         CDC dc(&r);
+         p.Show(&dc, 0, 0, 1.0f);
+       }},
+      {"maxicode", [](Raster& r) {
+         Ups ups;
+         ups.m_mode = 4;
+         std::strcpy(ups.m_message, "Thread-safe MaxiCode 1234567890 lower case");
+         ups.GenUc();
+         CDC dc(&r);
+         ups.Show(&dc, 0, 0, 1.0f);
+       }},
+      {"maxicode-default", [](Raster& r) {
+         Ups ups;
+         ups.GenUc();
+         CDC dc(&r);
+         ups.Show(&dc, 0, 0, 1.5f);
+       }},
+  };
+}
+
+TEST(Concurrency, ThreadsDrawWhatOneThreadDraws) {
+  const auto jobs = Jobs();
+  std::vector<std::vector<BYTE>> reference;
+  for (const auto& [name, job] : jobs) {
+    Raster r(400, 400);
+    job(r);
+    reference.push_back(r.Pixels());
+    ASSERT_NE(r.Pixels(), Raster(400, 400).Pixels()) << name << " drew nothing";
+  }
+  const unsigned threads = std::max(4u, std::min(16u, std::thread::hardware_concurrency()));
+  constexpr int kRounds = 12;
+  std::vector<int> mismatches(threads, 0);
+  std::vector<std::thread> pool;
+  for (unsigned t = 0; t < threads; ++t)
+    pool.emplace_back([&, t] {
+      Raster r;
+      for (int round = 0; round < kRounds; ++round)
+        for (size_t j = 0; j < jobs.size(); ++j) {
+          const size_t k = (j + t + round) % jobs.size();  // every thread in its own order
+          r.Reset(400, 400);
+          jobs[k].second(r);
+          if (r.Pixels() != reference[k]) ++mismatches[t];
+        }
+    });
+  for (auto& th : pool) th.join();
+  for (unsigned t = 0; t < threads; ++t) EXPECT_EQ(mismatches[t], 0) << "thread " << t;
+}
+
+}  // namespace
