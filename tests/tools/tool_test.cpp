@@ -14,7 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
+struct Outcome {
   int status = -1;
   std::string out, err;
 };
@@ -42,11 +42,11 @@ class Tool : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(dir); }
 
-  Run Barkit(const std::vector<std::string>& args) {
+  Outcome Barkit(const std::vector<std::string>& args) {
     std::string cmd = Quote(BARKIT_TOOL);
     for (const auto& a : args) cmd += " " + Quote(a);
     cmd += " >" + Quote((dir / ".out").string()) + " 2>" + Quote((dir / ".err").string()) + " </dev/null";
-    Run r;
+    Outcome r;
     const int raw = std::system(cmd.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     r.out = Slurp(dir / ".out");
@@ -84,7 +84,7 @@ bool LoadPng(const std::string& bytes, Raster& r) {
 
 TEST_F(Tool, WritesAPngThatAReaderDecodes) {
   const fs::path png = dir / "hello.png";
-  const Run r = Barkit({"-t", "code39", "-d", "HELLO", "--height", "40", "-o", png.string()});
+  const Outcome r = Barkit({"-t", "code39", "-d", "HELLO", "--height", "40", "-o", png.string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(Files(), std::vector<std::string>{"hello.png"});
@@ -95,24 +95,24 @@ TEST_F(Tool, WritesAPngThatAReaderDecodes) {
 }
 
 TEST_F(Tool, StandardOutputAndMarginsAndPbm) {
-  const Run a = Barkit({"-t", "code39", "-d", "AB", "-o", "-"});
+  const Outcome a = Barkit({"-t", "code39", "-d", "AB", "-o", "-"});
   ASSERT_EQ(a.status, 0) << a.err;
   Raster plain;
   ASSERT_TRUE(LoadPng(a.out, plain));
-  const Run b = Barkit({"-t", "code39", "-d", "AB", "--margin", "7", "-o", "-"});
+  const Outcome b = Barkit({"-t", "code39", "-d", "AB", "--margin", "7", "-o", "-"});
   Raster margin;
   ASSERT_TRUE(LoadPng(b.out, margin));
   EXPECT_EQ(margin.Width(), plain.Width() + 14);
   EXPECT_EQ(margin.Height(), plain.Height() + 14);
 
-  const Run c = Barkit({"-t", "code39", "-d", "AB", "-o", (dir / "x.pbm").string()});
+  const Outcome c = Barkit({"-t", "code39", "-d", "AB", "-o", (dir / "x.pbm").string()});
   ASSERT_EQ(c.status, 0) << c.err;
   EXPECT_EQ(Slurp(dir / "x.pbm").rfind("P4\n" + std::to_string(plain.Width()) + " " + std::to_string(plain.Height()) + "\n", 0), 0u);
 }
 
 TEST_F(Tool, EscapesAndDataFiles) {
   std::ofstream(dir / "data.bin", std::ios::binary) << "A-1";
-  Run r = Barkit({"-t", "code39", "--data-file", (dir / "data.bin").string(), "-o", "-"});
+  Outcome r = Barkit({"-t", "code39", "--data-file", (dir / "data.bin").string(), "-o", "-"});
   ASSERT_EQ(r.status, 0) << r.err;
   Raster raster;
   ASSERT_TRUE(LoadPng(r.out, raster));
@@ -126,7 +126,7 @@ TEST_F(Tool, EscapesAndDataFiles) {
 
 TEST_F(Tool, RejectedDataExitsOneWithTheReasonAndWritesNothing) {
   const fs::path png = dir / "bad.png";
-  const Run r = Barkit({"-t", "code39", "--escape", "-d", "AB\\xC8", "-o", png.string()});
+  const Outcome r = Barkit({"-t", "code39", "--escape", "-d", "AB\\xC8", "-o", png.string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("barkit: code39: ", 0), 0u) << r.err;
   EXPECT_NE(r.err.find("position"), std::string::npos) << r.err;
@@ -148,7 +148,7 @@ TEST_F(Tool, BadOptionsExitTwoWithTheUsageLine) {
       {"-t"},
   };
   for (const auto& args : cases) {
-    const Run r = Barkit(args);
+    const Outcome r = Barkit(args);
     EXPECT_EQ(r.status, 2) << args[0] << " " << r.err;
     EXPECT_NE(r.err.find("usage: barkit"), std::string::npos) << r.err;
   }
@@ -156,7 +156,7 @@ TEST_F(Tool, BadOptionsExitTwoWithTheUsageLine) {
 }
 
 TEST_F(Tool, ListHelpVersion) {
-  Run r = Barkit({"--list"});
+  Outcome r = Barkit({"--list"});
   ASSERT_EQ(r.status, 0);
   EXPECT_NE(r.out.find("code39"), std::string::npos);
   r = Barkit({"--help"});
@@ -171,7 +171,7 @@ TEST_F(Tool, BatchWritesWhatSingleRunsWriteWhateverTheThreads) {
   std::ofstream(dir / "lines.txt") << "ONE\nTWO\nTHREE\nFOUR-4\nFIVE\n";
   fs::create_directories(dir / "a");
   fs::create_directories(dir / "b");
-  Run r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--threads", "1", "--height", "30", "-o",
+  Outcome r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--threads", "1", "--height", "30", "-o",
                   (dir / "a" / "{n:03}-{data}.png").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "written 5, failed 0\n");
@@ -190,7 +190,7 @@ TEST_F(Tool, BatchWritesWhatSingleRunsWriteWhateverTheThreads) {
 
 TEST_F(Tool, BatchReportsFailedLinesByNumberAndGoesOn) {
   std::ofstream(dir / "lines.txt") << "GOOD\nbad\xC8\nTAB\tBED\nOK\n";
-  Run r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--escape", "-o",
+  Outcome r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--escape", "-o",
                   (dir / "{n}.pbm").string()});
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("line 2: "), std::string::npos) << r.err;
@@ -208,7 +208,7 @@ TEST_F(Tool, BatchReportsFailedLinesByNumberAndGoesOn) {
 TEST_F(Tool, BatchNamesStayInTheOutputFolder) {
   std::ofstream(dir / "lines.txt") << "../ESCAPE\n/ABS\n";
   fs::create_directories(dir / "out");
-  const Run r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "-o",
+  const Outcome r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "-o",
                         (dir / "out" / "{data}.png").string()});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_TRUE(fs::exists(dir / "out" / "_.._ESCAPE.png"));

@@ -1,0 +1,32 @@
+// rooms: pdf417 band
+// PDF417: any bytes and length, any settings, any scale, then Show; also the
+// compaction functions on the same bytes.
+#include <cstring>
+
+#include "fuzz/input.h"
+#include "pdf417/pdf417.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput in(data, size);
+  PDF417 pdf;
+  pdf.m_moduleWidth = in.Int32Near(2, 5);
+  pdf.m_rowHeight = in.Int32Near(3, 5);
+  pdf.m_rowRatio = in.Int32Near(3, 4);
+  pdf.m_columnRatio = in.Int32Near(1, 4);
+  pdf.m_securityLevel = in.Int32Near(2, 8);
+  pdf.m_orientation = in.Int32Near(0, 2);
+  const float scale = in.Scale();
+  const int lengthLie = in.Int32Near(0, 3);
+  const std::string text = in.Rest();
+  const size_t n = std::min(text.size(), sizeof pdf.m_text);
+  std::memcpy(pdf.m_text, text.data(), n);
+  pdf.m_textLength = static_cast<int>(n) + (lengthLie > 2 ? in.Int32Near(0, 200) : 0);
+
+  Raster raster(300, 200);
+  CDC dc(&raster);
+  pdf.Show(&dc, 1, 1, scale);
+
+  Run runs[PDF417::kMaxRuns];
+  SegmentText(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(n), runs);
+  return 0;
+}

@@ -1,0 +1,30 @@
+// rooms: postal band
+// Postnet and RM4state: any text bytes in the field (terminated or not),
+// any resolution and scale, then Show.
+#include "fuzz/input.h"
+#include "postal/postnet.h"
+#include "postal/rm4state.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput in(data, size);
+  const bool four = in.Byte() & 1;
+  const int resolution = in.Int32Near(200, 400);
+  const int orientation = in.Int32Near(0, 2);
+  const float scale = in.Scale();
+  Raster raster(400, 200);
+  CDC dc(&raster);
+  if (four) {
+    RM4state s;
+    s.m_resolution = resolution;
+    s.m_orientation = orientation;
+    in.Fill(s.m_text, sizeof s.m_text);
+    s.Show(&dc, 0, 0, scale);
+  } else {
+    Postnet s;
+    s.m_resolution = resolution;
+    s.m_orientation = orientation;
+    in.Fill(s.m_text, sizeof s.m_text);
+    s.Show(&dc, 0, 0, scale);
+  }
+  return 0;
+}
