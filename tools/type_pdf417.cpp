@@ -1,3 +1,119 @@
+// The pdf417 type of the tool: the data as bytes, the security level, the
+// module width, row height, ratio, scale and orientation of the symbol.
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "pdf417/pdf417.h"
 #include "tools/symbol.h"
 
-std::span<const SymbolType> Pdf417Types() { return {}; }
+namespace {
+
+constexpr int kDefaultLevel = 2;
+constexpr int kQuietModules = 2;  // ISO/IEC 15438: two modules on every side
+
+class Pdf417Symbol : public Symbol {
+ public:
+  Pdf417Symbol(const PDF417& symbol, float scale) : m_symbol(symbol), m_scale(scale) {}
+
+  // The symbol's box and the quiet zone the drawing leaves out.
+  Box Area() const override {
+    const long long rowPixels = static_cast<long long>(m_symbol.m_moduleWidth) * (17LL * m_symbol.m_columns + 69);
+    const long long across = static_cast<long long>(8 * ((rowPixels + 7) / 8) * static_cast<double>(m_scale));
+    const long long lines = static_cast<long long>(
+        std::ceil(static_cast<double>(m_symbol.m_moduleWidth) * m_symbol.m_rowHeight * static_cast<double>(m_scale)));
+    const long long down = lines * m_symbol.m_rows;
+    const long long quiet =
+        static_cast<long long>(std::ceil(kQuietModules * m_symbol.m_moduleWidth * static_cast<double>(m_scale)));
+    const bool upright = m_symbol.m_orientation == 0;
+    return {-quiet, -quiet, (upright ? across : down) + quiet, (upright ? down : across) + quiet};
+  }
+
+  void Draw(CDC* dc, int x, int y) override { m_symbol.Show(dc, x, y, m_scale); }
+
+ private:
+  PDF417 m_symbol;
+  float m_scale;
+};
+
+std::string Ratio(int r, int c) { return std::to_string(r) + ":" + std::to_string(c); }
+
+std::unique_ptr<Symbol> MakePdf417(const Options& options, const std::string& data, std::string& error) {
+  auto symbol = std::make_unique<PDF417>();
+  PDF417& p = *symbol;
+  p.m_securityLevel = options.securityLevel.value_or(kDefaultLevel);
+  p.m_moduleWidth = options.moduleWidth.value_or(p.m_moduleWidth);
+  p.m_rowHeight = options.rowHeight.value_or(p.m_rowHeight);
+  if (options.ratio) {
+    p.m_rowRatio = options.ratio->first;
+    p.m_columnRatio = options.ratio->second;
+  }
+  p.m_orientation = options.orientation.value_or(0);
+  const float scale = options.scale.value_or(1.0f);
+
+  if (p.m_securityLevel < 0 || p.m_securityLevel > 8) {
+    error = "security level " + std::to_string(p.m_securityLevel) + " is not 0 to 8";
+    return nullptr;
+  }
+  if (p.m_rowRatio < 1 || p.m_columnRatio < 1) {
+    error = "ratio " + Ratio(p.m_rowRatio, p.m_columnRatio) + " needs rows and columns of 1 or more";
+    return nullptr;
+  }
+  if (p.m_moduleWidth < 1) {
+    error = "module width " + std::to_string(p.m_moduleWidth) + " is not 1 or more";
+    return nullptr;
+  }
+  if (p.m_rowHeight < 1) {
+    error = "row height " + std::to_string(p.m_rowHeight) + " is not 1 or more";
+    return nullptr;
+  }
+  if (!(scale > 0) || !std::isfinite(scale)) {
+    char shown[32];
+    std::snprintf(shown, sizeof shown, "%g", static_cast<double>(scale));
+    error = std::string("scale ") + shown + " is not a number above 0";
+    return nullptr;
+  }
+  if (data.size() > static_cast<size_t>(PDF417::kTextSize)) {
+    error = "the data is " + std::to_string(data.size()) + " bytes, more than the " +
+            std::to_string(PDF417::kTextSize) + " a symbol takes";
+    return nullptr;
+  }
+  std::memcpy(p.m_text, data.data(), data.size());
+  p.m_textLength = static_cast<int>(data.size());
+
+  Run runs[PDF417::kMaxRuns];
+  if (SegmentText(p.m_text, p.m_textLength, runs) < 0) {
+    error = "more than 49 runs of text and binary data";
+    return nullptr;
+  }
+  const int ratioRoom = PDF417::MaxDataCodewords(p.m_rowRatio, p.m_columnRatio, p.m_securityLevel);
+  const std::string where = "at ratio " + Ratio(p.m_rowRatio, p.m_columnRatio) + " and level " +
+                            std::to_string(p.m_securityLevel);
+  if (ratioRoom < 0) {
+    error = "no symbol " + where + " exists (at most 90 rows, 30 columns and 928 codewords)";
+    return nullptr;
+  }
+  const int needed = p.CompactText(p.m_text, p.m_textLength);
+  if (p.GenPDF(p.m_text, p.m_rowRatio, p.m_columnRatio) < 0) {
+    error = (needed < 0 ? "needs more than " + std::to_string(PDF417::kMaxCodewords - 1)
+                        : "needs " + std::to_string(needed)) +
+            " codewords, the largest symbol " + where + " holds " + std::to_string(ratioRoom);
+    return nullptr;
+  }
+  const long long rowPixels = static_cast<long long>(p.m_moduleWidth) * (17LL * p.m_columns + 69);
+  if (rowPixels > 8LL * PDF417::kBitRowSize) {
+    error = "module width " + std::to_string(p.m_moduleWidth) + " makes rows of " + std::to_string(rowPixels) +
+            " pixels, more than the " + std::to_string(8 * PDF417::kBitRowSize) + " a row holds";
+    return nullptr;
+  }
+  return std::make_unique<Pdf417Symbol>(p, scale);
+}
+
+const SymbolType kTypes[] = {
+    {"pdf417", -1, "PDF417 stacked symbol (ISO/IEC 15438), text and byte compaction", MakePdf417},
+};
+
+}  // namespace
+
+std::span<const SymbolType> Pdf417Types() { return kTypes; }
