@@ -1,0 +1,168 @@
+// The four expansions of element lists into bit rows, and the room of the
+// rows.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+#include <vector>
+
+#include "linear/bar.h"
+#include "tests/linear/core_support.h"
+
+namespace {
+
+void SetList(Bar& bar, const std::vector<int32_t>& list) {
+  std::copy(list.begin(), list.end(), bar.m_elements);
+  bar.m_elementCount = static_cast<int32_t>(list.size());
+}
+
+struct ExpandCase {
+  const char* name;
+  void (Bar::*expand)();
+  std::vector<int32_t> list;
+  int x, v;
+  const char* bits;  // W = 8 x bytes columns
+};
+
+TEST(Expand, RunsOfEachFamily) {
+  const ExpandCase cases[] = {
+      {"add", &Bar::HP_PRINT_ADD, {4, 0, 5}, 2, 5, "11001111"},
+      {"second name", &Bar::HP_PRINT_T93_T128, {4, 0, 5}, 2, 5, "11001111"},
+      {"add: codes 8 and 9 are skipped", &Bar::HP_PRINT_ADD, {8, 9, 7}, 1, 5, "11110000"},
+      {"add: negative codes are light", &Bar::HP_PRINT_ADD, {-2, 4}, 2, 5, "11000000"},
+      {"25: by position", &Bar::HP_PRINT_T25_TCODABAR, {0, 0, 0, 0}, 2, 5, "11001100"},
+      {"25: a bad code keeps its place", &Bar::HP_PRINT_T25_TCODABAR, {1, 7, 0}, 2, 5, "11111110"},
+      {"39", &Bar::HP_PRINT_T39, {1, 2}, 2, 5, "11000000"},
+      {"39: other codes draw nothing", &Bar::HP_PRINT_T39, {3, 4, -1, 0, 1}, 1, 3, "11101000"},
+      {"upcean: guard codes", &Bar::HP_PRINT_UPCEAN, {9, 8, 9, 10, 5}, 1, 5, "10111000"},
+  };
+  for (const ExpandCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bar bar;
+    bar.m_moduleWidth = c.x;
+    bar.m_wideWidth = c.v;
+    SetList(bar, c.list);
+    (bar.*c.expand)();
+    EXPECT_EQ(RowBits(bar), c.bits);
+  }
+}
+
+TEST(Expand, EmptyListOrZeroWidthGivesAnEmptyRow) {
+  for (auto expand : {&Bar::HP_PRINT_T39, &Bar::HP_PRINT_T25_TCODABAR, &Bar::HP_PRINT_UPCEAN, &Bar::HP_PRINT_ADD}) {
+    Bar bar("1999", 0);
+    bar.m_elementCount = 0;
+    (bar.*expand)();
+    EXPECT_EQ(bar.m_bitRowBytes, 0);
+    bar.m_elementCount = -7;
+    (bar.*expand)();
+    EXPECT_EQ(bar.m_bitRowBytes, 0);
+  }
+  Bar bar;
+  SetList(bar, {4, 0, 5, 9, 8});
+  bar.m_moduleWidth = 0;
+  bar.HP_PRINT_ADD();
+  EXPECT_EQ(bar.m_bitRowBytes, 0);
+  bar.HP_PRINT_UPCEAN();
+  EXPECT_EQ(bar.m_bitRowBytes, 0);
+}
+
+// A UPC-A list: side guard, six digits in set A, centre guard, six digits
+// in set C, side guard (digit 0 everywhere: set A 2 5 0 4, set C 6 1 4 0).
+std::vector<int32_t> UpcAZeros() {
+  std::vector<int32_t> list = {9, 8, 9};
+  for (int d = 0; d < 6; ++d) list.insert(list.end(), {2, 5, 0, 4});
+  list.insert(list.end(), {8, 9, 8, 9, 8});
+  for (int d = 0; d < 6; ++d) list.insert(list.end(), {6, 1, 4, 0});
+  list.insert(list.end(), {9, 8, 9});
+  return list;
+}
+
+std::string GuardBits(const Bar& bar) {
+  std::string s;
+  for (int k = 0; k < bar.m_bitRowBytes * 8; ++k) s += ((bar.GuardRow()[k / 8] >> (7 - k % 8)) & 1) ? '1' : '0';
+  return s;
+}
+
+TEST(Expand, UpcAGuardRowMarksGuardsAndTheOuterDigits) {
+  Bar bar;
+  bar.m_type = Bar::kUpcA;
+  SetList(bar, UpcAZeros());
+  bar.HP_PRINT_UPCEAN();
+  EXPECT_EQ(bar.m_bitRowBytes, 24);
+  const std::string row = RowBits(bar), guard = GuardBits(bar);
+  std::string want(192, '0');
+  auto module = [&](int m) { want[2 * m] = want[2 * m + 1] = '1'; };
+  for (int m : {0, 2, 46, 48, 92, 94}) module(m);
+  // First digit, modules 3 to 9; last digit, modules 85 to 91: the dark ones.
+  for (int m = 3; m <= 9; ++m)
+    if (row[2 * m] == '1') module(m);
+  for (int m = 85; m <= 91; ++m)
+    if (row[2 * m] == '1') module(m);
+  EXPECT_EQ(guard, want);
+  // Only dark columns are marked.
+  for (size_t k = 0; k < guard.size(); ++k)
+    if (guard[k] == '1') EXPECT_EQ(row[k], '1') << k;
+
+  bar.m_type = Bar::kEan13;
+  bar.HP_PRINT_UPCEAN();
+  std::string ean(192, '0');
+  for (int m : {0, 2, 46, 48, 92, 94}) ean[2 * m] = ean[2 * m + 1] = '1';
+  EXPECT_EQ(GuardBits(bar), ean);
+}
+
+// The room: 400 bytes, 200 with the guard row. A row that does not fit is
+// left empty, and nothing past the room is written.
+TEST(Expand, RowThatDoesNotFitItsRoomIsLeftEmpty) {
+  struct Case {
+    void (Bar::*expand)();
+    int32_t code;  // 400 elements of this code fill the room exactly
+    int x, v;
+    int roomBytes;
+  };
+  const Case cases[] = {
+      {&Bar::HP_PRINT_ADD, 7, 2, 5, 400},          // bars of 4 modules of 2
+      {&Bar::HP_PRINT_T39, 3, 2, 8, 400},          // wide bars of 8
+      {&Bar::HP_PRINT_T25_TCODABAR, 1, 2, 8, 400},  // wide bars and spaces of 8
+      {&Bar::HP_PRINT_UPCEAN, 9, 4, 5, 200},       // guard bars of 4
+  };
+  for (const Case& c : cases) {
+    for (int n : {400, 401}) {
+      Bar bar;
+      bar.m_moduleWidth = c.x;
+      bar.m_wideWidth = c.v;
+      bar.m_type = Bar::kUpcA;
+      SetList(bar, std::vector<int32_t>(n, c.code));
+      BYTE guardBefore[Bar::kBitRowArea - Bar::kGuardRowOffset];
+      std::memcpy(guardBefore, bar.GuardRow(), sizeof guardBefore);
+      const std::vector<int32_t> before(bar.m_elements, bar.m_elements + Bar::kMaxElements);
+      (bar.*c.expand)();
+      EXPECT_EQ(bar.m_bitRowBytes, n == 400 ? c.roomBytes : 0) << c.code;
+      EXPECT_EQ(bar.m_textLength, 4);
+      EXPECT_EQ(bar.m_type, Bar::kUpcA);
+      EXPECT_EQ(std::vector<int32_t>(bar.m_elements, bar.m_elements + Bar::kMaxElements), before);
+      if (n == 400 && c.roomBytes == 400)
+        EXPECT_NE(std::memcmp(guardBefore, bar.GuardRow(), sizeof guardBefore), 0);  // a long row uses it
+    }
+  }
+}
+
+TEST(Expand, HostileSettingsNeverOverrun) {
+  for (int32_t x : {INT_MAX, INT_MIN, 65535, -1}) {
+    for (int32_t v : {INT_MAX, INT_MIN, 65535, -1}) {
+      for (auto expand : {&Bar::HP_PRINT_T39, &Bar::HP_PRINT_T25_TCODABAR, &Bar::HP_PRINT_UPCEAN, &Bar::HP_PRINT_ADD}) {
+        Bar bar("1999", 0);
+        for (int i = 0; i < Bar::kMaxElements; ++i) bar.m_elements[i] = i % 10;
+        bar.m_elementCount = INT_MAX;  // more than the list holds
+        bar.m_moduleWidth = x;
+        bar.m_wideWidth = v;
+        (bar.*expand)();
+        EXPECT_GE(bar.m_bitRowBytes, 0);
+        EXPECT_LE(bar.m_bitRowBytes, Bar::kBitRowArea);
+        EXPECT_EQ(bar.m_textLength, 4);
+        EXPECT_EQ(bar.m_moduleWidth, x);
+      }
+    }
+  }
+}
+
+}  // namespace
