@@ -88,7 +88,8 @@ class PostalSymbol : public Symbol {
     if (bounds.Empty()) return false;
     // Quiet zones of at least 1/8 inch before and after the bars and 1/25
     // inch beside them, at the given resolution; they grow with the scale.
-    const double dots = s.resolution * std::max(1.0, static_cast<double>(s.scale));
+    // (Held far below the long long range: the image is refused long before.)
+    const double dots = std::min(s.resolution * std::max(1.0, static_cast<double>(s.scale)), 1e12);
     const long long along = static_cast<long long>(std::ceil(dots / 8));
     const long long across = static_cast<long long>(std::ceil(dots * 0.04));
     const long long qx = s.orientation == 0 ? along : across;

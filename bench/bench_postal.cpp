@@ -1,0 +1,84 @@
+// Postal symbols: encoding and drawing a default Postnet and RM4state with
+// Show, beside the peer library encoding and rendering the same data.
+#include <benchmark/benchmark.h>
+#include <zint.h>
+
+#include <cstring>
+
+#include "platform/bounds.h"
+#include "postal/postnet.h"
+#include "postal/rm4state.h"
+
+namespace {
+
+// Draws the object with Show into a raster sized once to the drawing.
+template <class Code>
+void OurShow(benchmark::State& state, const char* text) {
+  Code code;
+  std::strcpy(code.m_text, text);
+  BoundsSurface bounds;
+  {
+    CDC dc(&bounds);
+    code.Show(&dc, 0, 0, 1.0f);
+  }
+  Raster raster(static_cast<int>(bounds.x1()), static_cast<int>(bounds.y1()));
+  CDC dc(&raster);
+  for (auto _ : state) {
+    code.Show(&dc, 0, 0, 1.0f);
+    benchmark::DoNotOptimize(raster.Pixels().data());
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["pixels"] = static_cast<double>(raster.Width()) * raster.Height();
+}
+
+// The same without the painting: encoding, bit rows and band arithmetic.
+template <class Code>
+void OurShowUnpainted(benchmark::State& state, const char* text) {
+  Code code;
+  std::strcpy(code.m_text, text);
+  BoundsSurface bounds;
+  CDC dc(&bounds);
+  for (auto _ : state) {
+    code.Show(&dc, 0, 0, 1.0f);
+    benchmark::DoNotOptimize(code.m_bitRow);
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
+void PeerBuffer(benchmark::State& state, int symbology, const char* text) {
+  zint_symbol* symbol = ZBarcode_Create();
+  const int length = static_cast<int>(std::strlen(text));
+  for (auto _ : state) {
+    ZBarcode_Clear(symbol);
+    symbol->symbology = symbology;
+    const int error = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(text), length, 0);
+    if (error >= ZINT_ERROR) {
+      state.SkipWithError(symbol->errtxt);
+      break;
+    }
+    benchmark::DoNotOptimize(symbol->bitmap);
+  }
+  state.SetItemsProcessed(state.iterations());
+  state.counters["pixels"] = static_cast<double>(symbol->bitmap_width) * symbol->bitmap_height;
+  ZBarcode_Delete(symbol);
+}
+
+void BM_Postnet_Show(benchmark::State& state) { OurShow<Postnet>(state, "12345"); }
+void BM_Postnet_Show_9digits(benchmark::State& state) { OurShow<Postnet>(state, "123456789"); }
+void BM_Postnet_Unpainted(benchmark::State& state) { OurShowUnpainted<Postnet>(state, "12345"); }
+void BM_RM4state_Unpainted(benchmark::State& state) { OurShowUnpainted<RM4state>(state, RM4state().m_text); }
+void BM_Postnet_Peer(benchmark::State& state) { PeerBuffer(state, BARCODE_POSTNET, "12345"); }
+void BM_Postnet_Peer_9digits(benchmark::State& state) { PeerBuffer(state, BARCODE_POSTNET, "123456789"); }
+void BM_RM4state_Show(benchmark::State& state) { OurShow<RM4state>(state, RM4state().m_text); }
+void BM_RM4state_Peer(benchmark::State& state) { PeerBuffer(state, BARCODE_RM4SCC, RM4state().m_text); }
+
+BENCHMARK(BM_Postnet_Show);
+BENCHMARK(BM_Postnet_Peer);
+BENCHMARK(BM_Postnet_Show_9digits);
+BENCHMARK(BM_Postnet_Peer_9digits);
+BENCHMARK(BM_RM4state_Show);
+BENCHMARK(BM_RM4state_Peer);
+BENCHMARK(BM_Postnet_Unpainted);
+BENCHMARK(BM_RM4state_Unpainted);
+
+}  // namespace
