@@ -8,6 +8,7 @@
 #include "tools/options.h"
 #include "tools/output.h"
 #include "tools/render.h"
+#include "tools/units.h"
 
 namespace {
 
@@ -57,20 +58,22 @@ int main(int argc, char** argv) {
   const SymbolType* type = FindType(options.type);
   if (type == nullptr) return Usage("unknown type " + options.type + " (see --list)");
 
+  options.type = type->name;
+  std::string error, warning;
+  if (!ApplyRealUnits(options, warning, error)) return Usage(error);
+  if (!warning.empty()) std::fprintf(stderr, "barkit: warning: %s\n", warning.c_str());
   if (!options.batch.empty()) return RunBatch(*type, options);
 
-  std::string error;
   if (!options.haveData) {
     if (!ReadDataFile(options.dataFile, options.data, error)) return Usage("--data-file " + error);
     options.haveData = true;
   }
-  std::unique_ptr<Symbol> symbol = type->make(options, options.data, error);
-  if (!symbol) return Reject(type->name, error.empty() ? "the data cannot be encoded" : error);
-
   Raster raster;
-  if (!RenderSymbol(*symbol, options.margin, raster, error)) return Reject(type->name, error);
   std::vector<BYTE> bytes;
-  if (!EncodeImage(raster, options.format, bytes, error, options.pngLevel.value_or(6)) || !WriteFileAtomically(options.output, bytes, error)) {
+  bool rejected = false;
+  if (!MakeImage(*type, options, options.data, options.pngLevel.value_or(6), raster, bytes, error, rejected))
+    return Reject(type->name, error);
+  if (!WriteFileAtomically(options.output, bytes, error)) {
     std::fprintf(stderr, "barkit: %s\n", error.c_str());
     return 1;
   }

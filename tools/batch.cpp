@@ -175,13 +175,8 @@ int RunBatch(const SymbolType& type, const Options& options) {
       }
       std::string data = line;
       if (options.escape && !DecodeEscapes(line, data, r.error)) continue;
-      std::unique_ptr<Symbol> symbol = type.make(lineOptions, data, r.error);
-      if (!symbol) {
-        if (r.error.empty()) r.error = "the data cannot be encoded";
-        continue;
-      }
-      if (!RenderSymbol(*symbol, options.margin, raster, r.error) ||
-          !EncodeImage(raster, options.format, bytes, r.error, options.pngLevel.value_or(1)) ||
+      bool rejected = false;
+      if (!MakeImage(type, lineOptions, data, options.pngLevel.value_or(1), raster, bytes, r.error, rejected) ||
           !WriteFileAtomically(paths[i], bytes, r.error))
         continue;
       r.ok = true;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "tools/output.h"
+#include "tools/units.h"
 
 const char kUsageLine[] =
     "usage: barkit -t TYPE (-d TEXT | --data-file PATH) [-o FILE] [options]   (barkit --help, barkit --list)";
@@ -45,6 +46,15 @@ int HexValue(char c) {
   if (c >= 'a' && c <= 'f') return c - 'a' + 10;
   if (c >= 'A' && c <= 'F') return c - 'A' + 10;
   return -1;
+}
+
+// PBM has no colours; BMP none that are transparent.
+ParsedCommandLine& CheckColours(ParsedCommandLine& r) {
+  const Options& o = r.options;
+  const bool coloured = o.fg != RGB(0, 0, 0) || o.bg != RGB(255, 255, 255) || o.transparent;
+  if (o.format == "pbm" && coloured) r.error = "PBM images are black and white: use PNG or BMP for colours";
+  if ((o.format == "bmp" || o.format == "bmp-rle") && o.transparent) r.error = "BMP has no transparency: use PNG";
+  return r;
 }
 
 }  // namespace
@@ -176,6 +186,24 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       o.threads = *t;
     } else if (name == "--png-level") {
       if (!intOption(o.pngLevel) || *o.pngLevel < 0 || *o.pngLevel > 9) return bad("a compression level from 0 to 9");
+    } else if (name == "--fg" || name == "--bg") {
+      std::string v;
+      COLORREF c = 0;
+      if (!next(v)) return bad("a colour RRGGBB");
+      if (name == "--bg" && v == "none") {
+        o.transparent = true;
+      } else if (!ParseColor(v, c)) {
+        return bad(name == "--bg" ? "a colour RRGGBB, or none" : "a colour RRGGBB");
+      } else {
+        (name == "--fg" ? o.fg : o.bg) = c;
+      }
+    } else if (name == "--dpi") {
+      if (!intOption(o.dpi)) return bad("dots per inch");
+    } else if (name == "--module-mm" || name == "--module-mils") {
+      std::string v;
+      float f = 0;
+      if (!next(v) || !ParseFloat(v, f) || !(f > 0)) return bad("a size above 0");
+      (name == "--module-mm" ? o.moduleMm : o.moduleMils) = f;
     } else if (name == "--margin") {
       std::optional<int> m;
       if (!intOption(m) || *m < 0 || *m > 10000) return bad("a number of pixels from 0 to 10000");
@@ -232,12 +260,13 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
   if (r.command != Command::kRun) return r;
   if (o.type.empty()) return fail("no type given (-t TYPE; see --list)");
+  if (o.fg == o.bg && !o.transparent) return fail("--fg and --bg are the same colour: nothing would show");
   if (!o.batch.empty()) {
     if (haveRawData || !o.dataFile.empty()) return fail("--batch takes the data from its lines, not from -d or --data-file");
     if (o.output.empty() || o.output == "-") return fail("--batch needs -o PATTERN, e.g. -o 'out/{n:06}.png'");
     if (o.format.empty()) o.format = FormatFromPath(o.output);
     if (o.format.empty()) return fail("cannot tell the format from " + o.output + " (use .png, .pbm, .bmp or --format)");
-    return r;
+    return CheckColours(r);
   }
   if (haveRawData && !o.dataFile.empty()) return fail("give the data with -d or with --data-file, not both");
   if (!haveRawData && o.dataFile.empty()) return fail("no data given (-d TEXT or --data-file PATH)");
@@ -253,7 +282,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   if (o.output.empty()) return fail("no output given (-o FILE, or -o - for standard output)");
   if (o.format.empty()) o.format = o.output == "-" ? "png" : FormatFromPath(o.output);
   if (o.format.empty()) return fail("cannot tell the format from " + o.output + " (use .png, .pbm, .bmp or --format)");
-  return r;
+  return CheckColours(r);
 }
 
 std::string ListText() {
@@ -311,6 +340,14 @@ Batches
                          -o is then a pattern with {n}, {n:06} and {data}
       --threads N        threads for a batch (default: every core)
       --png-level N      PNG compression 0-9 (default 6, 1 in a batch)
+Colours and sizes
+      --fg RRGGBB        colour of bars and text (default 000000)
+      --bg RRGGBB|none   colour of the ground, or none for transparent PNG/SVG
+                         (default ffffff)
+      --dpi N            the printer's resolution; with it:
+      --module-mm F      module width in millimetres, rounded to whole pixels
+      --module-mils F    module width in thousandths of an inch
+                         (postal types: --dpi sets --resolution)
 Other
       --list             every type with its code and a description
       --help, --version

@@ -23,10 +23,10 @@ std::string FormatFromPath(const std::string& path) {
 bool IsKnownFormat(const std::string& format) { return !FormatFromName(format).empty(); }
 
 bool EncodeImage(const Raster& raster, const std::string& format, std::vector<BYTE>& out, std::string& error,
-                 int pngLevel) {
+                 int pngLevel, long transparent) {
   bool ok = false;
   if (format == "png")
-    ok = EncodePng(raster, out, pngLevel);
+    ok = EncodePng(raster, out, pngLevel, transparent);
   else if (format == "pbm")
     ok = EncodePbm(raster, out);
   else if (format == "bmp" || format == "bmp-rle")

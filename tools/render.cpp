@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "platform/bounds.h"
+#include "tools/output.h"
+#include "tools/units.h"
 
 bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error) {
   // First pass: where does the drawing paint? Text may reach beyond the
@@ -34,4 +36,19 @@ bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error
   CDC dc(&raster);
   symbol.Draw(&dc, static_cast<int>(margin - box.x0), static_cast<int>(margin - box.y0));
   return true;
+}
+
+bool MakeImage(const SymbolType& type, const Options& options, const std::string& data, int pngLevel,
+               Raster& raster, std::vector<BYTE>& out, std::string& error, bool& rejected) {
+  rejected = true;
+  std::unique_ptr<Symbol> symbol = type.make(options, data, error);
+  if (!symbol) {
+    if (error.empty()) error = "the data cannot be encoded";
+    return false;
+  }
+  if (!RenderSymbol(*symbol, options.margin, raster, error)) return false;
+  rejected = false;
+  Recolor(raster, options.fg, options.bg);
+  return EncodeImage(raster, options.format, out, error, pngLevel,
+                     options.transparent ? static_cast<long>(options.bg) : -1L);
 }

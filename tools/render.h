@@ -12,3 +12,11 @@ constexpr long long kMaxImageSide = 32768;
 // drawing paints, plus `margin` light pixels on every side, on a white
 // ground. False with `error` set when the image would be too large or empty.
 bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error);
+
+// The whole road of one symbol: encode `data` as the type with the options,
+// draw it into `raster` (a scratch raster the caller may reuse), colour it
+// and encode the image file into `out`. False with `error` set and
+// `rejected` true when the data cannot be encoded, `rejected` false for any
+// other failure.
+bool MakeImage(const SymbolType& type, const Options& options, const std::string& data, int pngLevel,
+               Raster& raster, std::vector<BYTE>& out, std::string& error, bool& rejected);

@@ -21,6 +21,13 @@ struct Options {
   std::string format;  // png, pbm, bmp, bmp-rle (from --format or the extension)
   int margin = 0;
   std::optional<int> pngLevel;
+  // colours: bars and text in `fg`, the ground in `bg` (or transparent)
+  COLORREF fg = RGB(0, 0, 0);
+  COLORREF bg = RGB(255, 255, 255);
+  bool transparent = false;
+  // real units: --dpi with --module-mm or --module-mils
+  std::optional<int> dpi;
+  std::optional<double> moduleMm, moduleMils;
 
   // batch: one symbol per line of `batch` ("-" for standard input), written
   // to files named by the pattern in `output`
