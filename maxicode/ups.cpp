@@ -72,8 +72,10 @@ void Ups::Show(CDC* dc, int x, int y, float scale) {
   CDC memory;
   memory.CreateCompatibleDC(dc);
   CBitmap* old = memory.SelectObject(&bitmap);
-  const int width = static_cast<int>(kBitmapWidth * scale);
-  const int height = static_cast<int>(kBitmapHeight * scale);
+  // In double precision: 200 x 1.3f is 259.99999..., which a float product
+  // would round up to 260.
+  const int width = static_cast<int>(kBitmapWidth * static_cast<double>(scale));
+  const int height = static_cast<int>(kBitmapHeight * static_cast<double>(scale));
   dc->StretchBlt(x, y, width, height, &memory, 0, 0, kBitmapWidth, kBitmapHeight, NOTSRCCOPY);
   memory.SelectObject(old);
   bitmap.DeleteObject();
