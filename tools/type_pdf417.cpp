@@ -13,19 +13,27 @@ namespace {
 constexpr int kDefaultLevel = 2;
 constexpr int kQuietModules = 2;  // ISO/IEC 15438: two modules on every side
 
+// A scaled size in pixels, truncated or rounded up, kept far from overflow
+// (the image size check refuses anything that large anyway).
+long long Pixels(double size, bool roundUp) {
+  constexpr double kLimit = 1e12;
+  if (!(size > 0)) return 0;
+  if (size > kLimit) return static_cast<long long>(kLimit);
+  return static_cast<long long>(roundUp ? std::ceil(size) : size);
+}
+
 class Pdf417Symbol : public Symbol {
  public:
   Pdf417Symbol(const PDF417& symbol, float scale) : m_symbol(symbol), m_scale(scale) {}
 
   // The symbol's box and the quiet zone the drawing leaves out.
   Box Area() const override {
+    const double scale = m_scale;
     const long long rowPixels = static_cast<long long>(m_symbol.m_moduleWidth) * (17LL * m_symbol.m_columns + 69);
-    const long long across = static_cast<long long>(8 * ((rowPixels + 7) / 8) * static_cast<double>(m_scale));
-    const long long lines = static_cast<long long>(
-        std::ceil(static_cast<double>(m_symbol.m_moduleWidth) * m_symbol.m_rowHeight * static_cast<double>(m_scale)));
+    const long long across = Pixels(8.0 * static_cast<double>((rowPixels + 7) / 8) * scale, false);
+    const long long lines = Pixels(static_cast<double>(m_symbol.m_moduleWidth) * m_symbol.m_rowHeight * scale, true);
     const long long down = lines * m_symbol.m_rows;
-    const long long quiet =
-        static_cast<long long>(std::ceil(kQuietModules * m_symbol.m_moduleWidth * static_cast<double>(m_scale)));
+    const long long quiet = Pixels(kQuietModules * m_symbol.m_moduleWidth * scale, true);
     const bool upright = m_symbol.m_orientation == 0;
     return {-quiet, -quiet, (upright ? across : down) + quiet, (upright ? down : across) + quiet};
   }
