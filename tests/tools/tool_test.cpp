@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "tests/support/decode.h"
@@ -153,6 +154,26 @@ TEST_F(Tool, BadOptionsExitTwoWithTheUsageLine) {
     EXPECT_NE(r.err.find("usage: barkit"), std::string::npos) << r.err;
   }
   EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(Tool, ColoursApplyToBarsTextAndGround) {
+  const Outcome r = Barkit({"-t", "code39", "-d", "AB", "--height", "30", "--fg", "800000", "--bg", "FFFF00", "-o", "-"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  Raster raster;
+  ASSERT_TRUE(LoadPng(r.out, raster));
+  std::map<COLORREF, int> seen;
+  for (int y = 0; y < raster.Height(); ++y)
+    for (int x = 0; x < raster.Width(); ++x) ++seen[raster.GetPixel(x, y)];
+  EXPECT_EQ(seen.size(), 2u);
+  EXPECT_GT(seen[RGB(128, 0, 0)], 0);
+  EXPECT_GT(seen[RGB(255, 255, 0)], seen[RGB(128, 0, 0)]);
+  EXPECT_EQ(raster.GetPixel(0, 0), RGB(255, 255, 0));
+
+  const Outcome t = Barkit({"-t", "code39", "-d", "AB", "--bg", "none", "-o", "-"});
+  ASSERT_EQ(t.status, 0) << t.err;
+  EXPECT_NE(t.out.find("tRNS"), std::string::npos) << "a transparent ground";
+  EXPECT_EQ(Barkit({"-t", "code39", "-d", "AB", "--fg", "ff0000", "-o", "x.pbm"}).status, 2);
+  EXPECT_EQ(Barkit({"-t", "code39", "-d", "AB", "--fg", "ffffff", "-o", "x.png"}).status, 2);
 }
 
 TEST_F(Tool, ListHelpVersion) {
