@@ -154,6 +154,11 @@ class FontCache {
     auto sized = std::make_unique<FaceAtSize>(face, size);
     sized->ascent = static_cast<int>(std::lround(asc * ppem / upem));
     sized->cellHeight = height > 0 ? height : sized->ascent + static_cast<int>(std::lround(desc * ppem / upem));
+    sized->emPixels = std::lround(ppem * 64) / 64.0;
+    sized->bold = lf.lfWeight >= 600;
+    for (int i = 0; i < LF_FACESIZE && lf.lfFaceName[i]; ++i) sized->faceName += lf.lfFaceName[i];
+    if (sized->faceName.empty()) sized->faceName = "Arial";
+    if (face->family_name) sized->familyName = face->family_name;
     return sized;
   }
 
@@ -176,6 +181,8 @@ FontCache& ThreadFonts() {
 extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 extern "C" const char* __lsan_default_options() { return "print_suppressions=0"; }
 #endif
+
+unsigned Cp1252CodePoint(uint8_t ch) { return CodePoint(ch); }
 
 int SizedFace::TextWidth(const char* text, int count) const {
   int width = 0;

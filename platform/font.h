@@ -4,6 +4,7 @@
 // loads and renders nothing.
 #pragma once
 #include <cstdint>
+#include <string>
 
 #include "platform/gdi.h"
 
@@ -46,9 +47,20 @@ class SizedFace {
   virtual const Glyph& GetGlyph(uint8_t ch) const = 0;
   int cellHeight = 0;  // ascent + descent
   int ascent = 0;      // from the top of the cell to the baseline
+  // What an outline renderer needs to set the same text: the em in pixels
+  // (the font size of a vector format), the weight, the face name asked for
+  // ("Arial" when none was) and the family it resolved to.
+  double emPixels = 0;
+  bool bold = false;
+  std::string faceName;
+  std::string familyName;
   // Advance width of a string.
   int TextWidth(const char* text, int count) const;
 };
+
+// The Unicode code point of a Windows-1252 byte, 0 for the bytes the code
+// page leaves undefined.
+unsigned Cp1252CodePoint(uint8_t ch);
 
 // The face that a description resolves to at its size, or null when no
 // font can be loaded.

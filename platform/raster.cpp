@@ -3,56 +3,17 @@
 #include <png.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/font.h"
+#include "platform/stretch.h"
 
 namespace {
 
-// The boolean function of a ternary raster operation, applied bitwise to
-// one 8-bit channel; the pattern is the default white brush (all ones).
-inline BYTE ApplyRop(BYTE index, BYTE s, BYTE d) {
-  BYTE r = 0;
-  if (index & 0x10) r |= static_cast<BYTE>(~s & ~d);
-  if (index & 0x20) r |= static_cast<BYTE>(~s & d);
-  if (index & 0x40) r |= static_cast<BYTE>(s & ~d);
-  if (index & 0x80) r |= static_cast<BYTE>(s & d);
-  return r;
-}
-
-// True when the operation ignores the destination.
-inline bool SourceOnly(BYTE index) { return ((index >> 1) & 0x55) == (index & 0x55); }
-
-// One axis of a stretched transfer, clipped to [0, limit) on the
-// destination and to [0, srcLimit) on the source. Destination pixel
-// `first + k` (k from kBegin to kEnd - 1) takes source pixel Source(k).
-struct Axis {
-  int64_t first = 0;  // leftmost (topmost) destination pixel
-  int64_t count = 0;  // destination pixels
-  int64_t srcFirst = 0;
-  int64_t srcCount = 0;
-  bool mirror = false;
-  int64_t kBegin = 0, kEnd = 0;
-
-  bool Setup(int dPos, int dExt, int sPos, int sExt, int limit) {
-    if (dExt == 0 || sExt == 0) return false;
-    first = dExt > 0 ? dPos : int64_t{dPos} + dExt;
-    count = dExt > 0 ? dExt : -int64_t{dExt};
-    srcFirst = sExt > 0 ? sPos : int64_t{sPos} + sExt;
-    srcCount = sExt > 0 ? sExt : -int64_t{sExt};
-    mirror = (dExt < 0) != (sExt < 0);
-    kBegin = std::max<int64_t>(0, -first);
-    kEnd = std::min<int64_t>(count, int64_t{limit} - first);
-    return kBegin < kEnd;
-  }
-  // Source pixel for destination step k (nearest pixel centre).
-  int64_t Source(int64_t k) const {
-    int64_t j = ((2 * k + 1) * srcCount) / (2 * count);
-    if (mirror) j = srcCount - 1 - j;
-    return srcFirst + j;
-  }
-  bool Identity() const { return srcCount == count && !mirror; }
-};
+using stretch::ApplyRop;
+using stretch::Axis;
+using stretch::SourceOnly;
 
 inline void Put(BYTE* p, COLORREF c) {
   p[0] = static_cast<BYTE>(GetRValue(c));
@@ -193,27 +154,17 @@ void Raster::PaintColor(const ColorView& img, Rect src, Rect dst, DWORD rop) {
 void Raster::PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                        COLORREF textColor, COLORREF bkColor, bool opaque) {
   if (text == nullptr || count <= 0) return;
-  // Quarter turns counter-clockwise.
-  int turn = ((escapement % 3600) + 3600) % 3600;
-  turn = ((turn + 450) / 900) % 4;
+  const int turn = stretch::QuarterTurns(escapement);
   // A text-space pixel (u, v) (u along the baseline, v down the cell) lands
   // on device pixel (x + a*u + b*v + c, y + d*u + e*v + f).
-  static constexpr int kMap[4][6] = {
-      {1, 0, 0, 0, 1, 0}, {0, 1, 0, -1, 0, -1}, {-1, 0, -1, 0, -1, -1}, {0, -1, -1, 1, 0, 0}};
-  const int* m = kMap[turn];
+  const int* m = stretch::kTextMap[turn];
   const int64_t width = face.TextWidth(text, count);
   if (opaque) {
     // The cell rectangle [0, width) x [0, cellHeight) in device space.
-    const int64_t u0 = 0, v0 = 0, u1 = width - 1, v1 = face.cellHeight - 1;
-    if (u1 >= u0 && v1 >= v0) {
-      const int64_t ax = x + m[0] * u0 + m[1] * v0 + m[2], ay = y + m[3] * u0 + m[4] * v0 + m[5];
-      const int64_t bx = x + m[0] * u1 + m[1] * v1 + m[2], by = y + m[3] * u1 + m[4] * v1 + m[5];
-      const int64_t lx = std::max<int64_t>(std::min(ax, bx), -1), ly = std::max<int64_t>(std::min(ay, by), -1);
-      const int64_t hx = std::min<int64_t>(std::max(ax, bx), m_width), hy = std::min<int64_t>(std::max(ay, by), m_height);
-      if (lx <= hx && ly <= hy)
-        FillRect(static_cast<int>(lx), static_cast<int>(ly), static_cast<int>(hx - lx + 1),
-                 static_cast<int>(hy - ly + 1), bkColor);
-    }
+    const stretch::Box cell = stretch::TextCell(x, y, turn, width, face.cellHeight, m_width, m_height);
+    if (!cell.Empty())
+      FillRect(static_cast<int>(cell.x0), static_cast<int>(cell.y0), static_cast<int>(cell.x1 - cell.x0),
+               static_cast<int>(cell.y1 - cell.y0), bkColor);
   }
   int64_t pen = 0;
   for (int i = 0; i < count; ++i) {
@@ -230,6 +181,90 @@ void Raster::PaintText(int x, int y, int escapement, const SizedFace& face, cons
       }
     }
     pen += g.advance;
+  }
+}
+
+namespace {
+
+// The rows whose pixel centres lie in [y0, y1), clipped to [0, height).
+struct RowRange {
+  int first = 0, end = 0;
+};
+RowRange CentreRows(double y0, double y1, int height) {
+  RowRange r;
+  const double a = std::clamp(std::ceil(y0 - 0.5), 0.0, static_cast<double>(height));
+  const double b = std::clamp(std::ceil(y1 - 0.5), 0.0, static_cast<double>(height));
+  r.first = static_cast<int>(a);
+  r.end = static_cast<int>(b);
+  return r;
+}
+
+bool Finite(double v) { return std::isfinite(v); }
+
+}  // namespace
+
+void Raster::FillSpan(int y, double x0, double x1, COLORREF c) {
+  const double a = std::clamp(std::ceil(x0 - 0.5), 0.0, static_cast<double>(m_width));
+  const double b = std::clamp(std::ceil(x1 - 0.5), 0.0, static_cast<double>(m_width));
+  if (a < b) FillRect(static_cast<int>(a), y, static_cast<int>(b - a), 1, c);
+}
+
+void Raster::PaintPolygon(const double* xy, int points, COLORREF c) {
+  if (xy == nullptr || points < 3 || m_width <= 0 || m_height <= 0) return;
+  const size_t n = static_cast<size_t>(points);
+  double top = xy[1], bottom = xy[1];
+  for (size_t i = 0; i < n; ++i) {
+    if (!Finite(xy[2 * i]) || !Finite(xy[2 * i + 1])) return;
+    top = std::min(top, xy[2 * i + 1]);
+    bottom = std::max(bottom, xy[2 * i + 1]);
+  }
+  const RowRange rows = CentreRows(top, bottom, m_height);
+  if (rows.first >= rows.end) return;
+  // Crossings of one row's centre line: x and the edge's direction.
+  std::vector<std::pair<double, int>> crossings;
+  crossings.reserve(n);
+  for (int y = rows.first; y < rows.end; ++y) {
+    const double yc = y + 0.5;
+    crossings.clear();
+    for (size_t i = 0; i < n; ++i) {
+      const double x0 = xy[2 * i], y0 = xy[2 * i + 1];
+      const size_t j = i + 1 == n ? 0 : i + 1;
+      const double x1 = xy[2 * j], y1 = xy[2 * j + 1];
+      if (y0 == y1 || yc < std::min(y0, y1) || yc >= std::max(y0, y1)) continue;
+      crossings.emplace_back(x0 + (yc - y0) * (x1 - x0) / (y1 - y0), y1 > y0 ? 1 : -1);
+    }
+    std::sort(crossings.begin(), crossings.end());
+    int winding = 0;
+    for (size_t k = 0; k + 1 < crossings.size(); ++k) {
+      winding += crossings[k].second;
+      if (winding != 0) FillSpan(y, crossings[k].first, crossings[k + 1].first, c);
+    }
+  }
+}
+
+void Raster::PaintCircle(double cx, double cy, double r, COLORREF c) {
+  if (!Finite(cx) || !Finite(cy) || !Finite(r) || r <= 0) return;
+  const RowRange rows = CentreRows(cy - r, cy + r, m_height);
+  for (int y = rows.first; y < rows.end; ++y) {
+    const double dy = y + 0.5 - cy, half = std::sqrt(std::max(0.0, r * r - dy * dy));
+    FillSpan(y, cx - half, cx + half, c);
+  }
+}
+
+void Raster::PaintRing(double cx, double cy, double outer, double inner, COLORREF c) {
+  if (!Finite(cx) || !Finite(cy) || !Finite(outer) || !Finite(inner) || outer <= 0) return;
+  if (inner <= 0) return PaintCircle(cx, cy, outer, c);
+  if (inner >= outer) return;
+  const RowRange rows = CentreRows(cy - outer, cy + outer, m_height);
+  for (int y = rows.first; y < rows.end; ++y) {
+    const double dy = y + 0.5 - cy, half = std::sqrt(std::max(0.0, outer * outer - dy * dy));
+    if (std::fabs(dy) >= inner) {
+      FillSpan(y, cx - half, cx + half, c);
+      continue;
+    }
+    const double hole = std::sqrt(inner * inner - dy * dy);
+    FillSpan(y, cx - half, cx - hole, c);
+    FillSpan(y, cx + hole, cx + half, c);
   }
 }
 

@@ -52,6 +52,20 @@ class Surface {
   // 1800 or 2700; other values take the nearest of these).
   virtual void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                          COLORREF textColor, COLORREF bkColor, bool opaque) = 0;
+
+  // Filled shapes, in pixel coordinates with (0, 0) at the top-left corner
+  // of the surface: a polygon of `points` vertices (x, y pairs in `xy`,
+  // nonzero winding), a circle, and a ring between two radii. A raster
+  // fills every pixel whose centre lies inside (clipped); a vector surface
+  // keeps the shape itself. Non-finite coordinates, fewer than three
+  // points and radii that are not positive paint nothing. The defaults paint
+  // nothing.
+  virtual void PaintPolygon(const double* /*xy*/, int /*points*/, COLORREF /*c*/) {}
+  virtual void PaintCircle(double /*cx*/, double /*cy*/, double /*r*/, COLORREF /*c*/) {}
+  virtual void PaintRing(double /*cx*/, double /*cy*/, double /*outer*/, double /*inner*/, COLORREF /*c*/) {}
+  // True for a surface that keeps shapes better than pixels: a drawing that
+  // can be made either way should then use the shape operations.
+  virtual bool PrefersShapes() const { return false; }
 };
 
 // An in-memory raster of 8-bit RGB pixels, white when made.
@@ -83,8 +97,14 @@ class Raster : public Surface {
   void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD rop) override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
+  void PaintPolygon(const double* xy, int points, COLORREF c) override;
+  void PaintCircle(double cx, double cy, double r, COLORREF c) override;
+  void PaintRing(double cx, double cy, double outer, double inner, COLORREF c) override;
 
  private:
+  // Fills the pixels of row y whose centres lie in [x0, x1).
+  void FillSpan(int y, double x0, double x1, COLORREF c);
+
   int m_width = 0;
   int m_height = 0;
   std::vector<BYTE> m_pixels;

@@ -1,0 +1,91 @@
+// The pieces of a block transfer that every surface shares: the boolean
+// function of a raster operation and the nearest-pixel stretch of one axis,
+// clipped to the destination and to the source. Internal to the platform
+// layer.
+#pragma once
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace stretch {
+
+// The boolean function of a ternary raster operation, applied bitwise to
+// one 8-bit channel; the pattern is the default white brush (all ones).
+inline BYTE ApplyRop(BYTE index, BYTE s, BYTE d) {
+  BYTE r = 0;
+  if (index & 0x10) r |= static_cast<BYTE>(~s & ~d);
+  if (index & 0x20) r |= static_cast<BYTE>(~s & d);
+  if (index & 0x40) r |= static_cast<BYTE>(s & ~d);
+  if (index & 0x80) r |= static_cast<BYTE>(s & d);
+  return r;
+}
+
+// True when the operation ignores the destination.
+inline bool SourceOnly(BYTE index) { return ((index >> 1) & 0x55) == (index & 0x55); }
+
+// One axis of a stretched transfer, clipped to [0, limit) on the
+// destination and to [0, srcLimit) on the source. Destination pixel
+// `first + k` (k from kBegin to kEnd - 1) takes source pixel Source(k).
+struct Axis {
+  int64_t first = 0;  // leftmost (topmost) destination pixel
+  int64_t count = 0;  // destination pixels
+  int64_t srcFirst = 0;
+  int64_t srcCount = 0;
+  bool mirror = false;
+  int64_t kBegin = 0, kEnd = 0;
+
+  bool Setup(int dPos, int dExt, int sPos, int sExt, int limit) {
+    if (dExt == 0 || sExt == 0) return false;
+    first = dExt > 0 ? dPos : int64_t{dPos} + dExt;
+    count = dExt > 0 ? dExt : -int64_t{dExt};
+    srcFirst = sExt > 0 ? sPos : int64_t{sPos} + sExt;
+    srcCount = sExt > 0 ? sExt : -int64_t{sExt};
+    mirror = (dExt < 0) != (sExt < 0);
+    kBegin = std::max<int64_t>(0, -first);
+    kEnd = std::min<int64_t>(count, int64_t{limit} - first);
+    return kBegin < kEnd;
+  }
+  // Source pixel for destination step k (nearest pixel centre).
+  int64_t Source(int64_t k) const {
+    int64_t j = ((2 * k + 1) * srcCount) / (2 * count);
+    if (mirror) j = srcCount - 1 - j;
+    return srcFirst + j;
+  }
+  bool Identity() const { return srcCount == count && !mirror; }
+};
+
+// Quarter turns counter-clockwise of a text escapement in tenths of a
+// degree: the nearest of 0, 900, 1800 and 2700.
+inline int QuarterTurns(int escapement) {
+  const int turn = ((escapement % 3600) + 3600) % 3600;
+  return ((turn + 450) / 900) % 4;
+}
+
+// Where text-space pixel (u, v) (u along the baseline, v down the cell)
+// lands for each quarter turn: device pixel (x + a*u + b*v + c,
+// y + d*u + e*v + f).
+inline constexpr int kTextMap[4][6] = {
+    {1, 0, 0, 0, 1, 0}, {0, 1, 0, -1, 0, -1}, {-1, 0, -1, 0, -1, -1}, {0, -1, -1, 1, 0, 0}};
+
+// The device box [x0, x1) x [y0, y1) of a text cell `width` x `height`
+// anchored at (x, y), clipped to the surface; empty when nothing shows.
+struct Box {
+  int64_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  bool Empty() const { return x0 >= x1 || y0 >= y1; }
+};
+inline Box TextCell(int x, int y, int turn, int64_t width, int64_t height, int surfaceWidth, int surfaceHeight) {
+  Box b;
+  const int* m = kTextMap[turn];
+  const int64_t u1 = width - 1, v1 = height - 1;
+  if (u1 < 0 || v1 < 0) return b;
+  const int64_t ax = x + m[2], ay = y + m[5];
+  const int64_t bx = x + m[0] * u1 + m[1] * v1 + m[2], by = y + m[3] * u1 + m[4] * v1 + m[5];
+  b.x0 = std::max<int64_t>(std::min(ax, bx), 0);
+  b.y0 = std::max<int64_t>(std::min(ay, by), 0);
+  b.x1 = std::min<int64_t>(std::max(ax, bx) + 1, surfaceWidth);
+  b.y1 = std::min<int64_t>(std::max(ay, by) + 1, surfaceHeight);
+  return b;
+}
+
+}  // namespace stretch
