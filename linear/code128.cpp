@@ -106,7 +106,7 @@ CodeSet SetOfStart(int start) {
   return CodeSet::kA;
 }
 
-// Leaves set C for set A or B as the character at `next` asks.
+// Leaves set C for set B, or for set A.
 bool LeaveSetC(SymbolWriter& out, CodeSet& set, bool toB) {
   set = toB ? CodeSet::kB : CodeSet::kA;
   return out.Emit(toB ? code128::kCodeB : code128::kCodeA);
@@ -247,7 +247,6 @@ int Bar::T128(int mode) {
 int Bar::TEAN128(int flag) {
   if (!LengthFits(m_textLength)) return 1;
   if (flag == 1) {
-    m_textLength = 21;
     m_text[21] = Gs1CheckDigit(m_text);
     m_text[22] = '\0';
     m_textLength = 22;
