@@ -581,4 +581,50 @@ TEST(Encoders, IgnoreAStaleElementCount) {
   }
 }
 
+TEST(Encoders, AnyTextAndLengthStayWithinTheArrays) {
+  // Texts from digits, letters, control characters, NULs and high bytes,
+  // with lengths a host may set; nothing may leave the arrays, and every
+  // list holds only codes of its family.
+  const std::string alphabet = std::string("0123456789ABCDabcdz-$:/.+ \x01\x1f\x7f\x80\xc4\xc8\xca\xff") + '\0';
+  uint32_t seed = 12345;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, (seed >> 8) & 0xFFFF; };
+  for (int round = 0; round < 3000; ++round) {
+    Bar bar;
+    for (char& c : bar.m_text) c = alphabet[next() % alphabet.size()];
+    if (next() % 2) bar.m_text[next() % Bar::kTextSize] = '\0';
+    const int length = static_cast<int>(next() % 50) - 4;
+    const int which = static_cast<int>(next() % 13);
+    const int arg = static_cast<int>(next() % 4) - 1;
+    bar.m_textLength = length;
+    bar.m_elementCount = static_cast<int>(next() % 1300) - 300;
+    int result = 0, maxCode = 7;
+    switch (which) {
+      case 0: result = bar.T128(arg); break;
+      case 1: result = bar.TEAN128(arg); break;
+      case 2: result = bar.T93(); break;
+      case 3: result = bar.TUPC_A(); maxCode = 9; break;
+      case 4: result = bar.TEAN13(); maxCode = 9; break;
+      case 5: result = bar.TUPC_E(); maxCode = 9; break;
+      case 6: result = bar.TEAN8(); maxCode = 9; break;
+      case 7: result = bar.TADD2(); break;
+      case 8: result = bar.TADD5(); break;
+      case 9: result = bar.T25(); maxCode = 1; break;
+      case 10: result = bar.TC25(); maxCode = 1; break;
+      case 11: result = bar.TCODABAR(); maxCode = 1; break;
+      case 12: result = bar.T128(0); break;
+    }
+    ASSERT_TRUE(result == 0 || result == 1);
+    if (result == 0) {
+      ASSERT_GT(bar.m_elementCount, 0) << "encoder " << which;
+      ASSERT_LE(bar.m_elementCount, Bar::kMaxElements);
+      for (int k = 0; k < bar.m_elementCount; ++k) {
+        ASSERT_GE(bar.m_elements[k], 0);
+        ASSERT_LE(bar.m_elements[k], maxCode);
+      }
+      ASSERT_GE(bar.m_textLength, 0);
+      ASSERT_LT(bar.m_textLength, Bar::kTextSize);
+    }
+  }
+}
+
 }  // namespace
