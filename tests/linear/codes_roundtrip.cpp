@@ -118,6 +118,11 @@ TEST(RoundTrip, Code128AutomaticSets) {
       {"1234\x01" "5", "1234\x01" "5"},            // a control character right after set C
       {"12345678901234567890123456789012", "12345678901234567890123456789012"},
       {"{|}~\x7f" "`", "{|}~\x7f" "`"},
+      // 32 characters, each a change of set.
+      {"a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01"
+       "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01",
+       "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01"
+       "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01" "a\x01"},
   };
   for (const TextCase& c : cases) {
     SCOPED_TRACE(Printable(c.text));
