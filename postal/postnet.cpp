@@ -86,7 +86,7 @@ void Postnet::PostnetBit() {
       default: break;
     }
   }
-  m_bitRowBytes = row.Bytes();
+  m_bitRowBytes = row.Finish();
 }
 
 void Postnet::ShowBitRow(CDC* dc, int* x, int* y, float scale) {

@@ -109,7 +109,7 @@ void RM4state::RM4stateBit() {
     else if (pattern[i] == '1')
       row.Append(true, m_barWidth);
   }
-  m_bitRowBytes = row.Bytes();
+  m_bitRowBytes = row.Finish();
 }
 
 void RM4state::ShowBitRow(CDC* dc, int* x, int* y, float scale) {
