@@ -2,26 +2,56 @@
 // modulo 929: the codewords are divided by the generator polynomial of the
 // security level in a shift register, whose remainder PDFFormat complements
 // into the error-correction codewords.
+#include <array>
+
 #include "pdf417/ec_coefficients.h"
 #include "pdf417/pdf417.h"
 
 namespace {
-constexpr int kModulus = 929;
-}
+
+constexpr uint32_t kModulus = 929;
+
+// The negated coefficients, (929 - a) mod 929: each register step adds
+// t * b[j] where the division subtracts t * a[j].
+constexpr std::array<uint16_t, kEcCoefficientCount> kNegated = [] {
+  std::array<uint16_t, kEcCoefficientCount> b{};
+  for (int i = 0; i < kEcCoefficientCount; ++i) b[i] = static_cast<uint16_t>((kModulus - kEcCoefficients[i]) % kModulus);
+  return b;
+}();
+
+// Every register entry takes at most one product per step for k steps
+// before it leaves the register, so it can stay unreduced: k * 928 * 928
+// is below 2^32 for k up to 512. Only the entry that leaves is reduced.
+static_assert(512ull * 928 * 928 < (1ull << 32));
+
+}  // namespace
 
 void PDF417::CalErrorCode(int level, int* codewords, int count) {
   if (level < 0 || level >= kEcLevels) return;  // no table for that level
   const int k = 2 << level;
-  const uint16_t* a = kEcCoefficients + EcCoefficientOffset(level);
+  const uint16_t* b = kNegated.data() + EcCoefficientOffset(level);
   // The object's own sequence never runs past its array, whatever count says.
   if (codewords == m_codewords && count > kMaxCodewords) count = kMaxCodewords;
-  int c[kMaxEcCodewords] = {};
+  if (count < 0) count = 0;
+
+  // The register c[0..k-1] lives at window[base .. base+k-1]; shifting it
+  // one place up is moving the window one place down.
+  uint32_t window[kMaxCodewords + kMaxEcCodewords];
+  const int steps = count < kMaxCodewords ? count : kMaxCodewords;
+  int base = steps;
+  for (int j = 0; j < k; ++j) window[base + j] = 0;
   for (int i = 0; i < count; ++i) {
-    int d = codewords[i] % kModulus;
+    if (base == 0) {  // a foreign array longer than the window: move it back up
+      for (int j = k - 1; j >= 0; --j) window[steps + j] = window[j];
+      base = steps;
+    }
+    int d = codewords[i] % static_cast<int>(kModulus);
     if (d < 0) d += kModulus;
-    const int t = (d + c[k - 1]) % kModulus;
-    for (int j = k - 1; j > 0; --j) c[j] = (c[j - 1] + kModulus - (t * a[j]) % kModulus) % kModulus;
-    c[0] = (kModulus - (t * a[0]) % kModulus) % kModulus;
+    const uint32_t t = (static_cast<uint32_t>(d) + window[base + k - 1]) % kModulus;
+    --base;
+    uint32_t* c = window + base;
+    c[0] = t * b[0];
+    for (int j = 1; j < k; ++j) c[j] += t * b[j];
   }
-  for (int j = 0; j < k; ++j) m_ecRegisters[j] = static_cast<int16_t>(c[j]);
+  for (int j = 0; j < k; ++j) m_ecRegisters[j] = static_cast<int16_t>(window[base + j] % kModulus);
 }

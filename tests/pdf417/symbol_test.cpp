@@ -96,6 +96,23 @@ TEST(ErrorCorrection, EveryLevelMakesACodewordOfTheCode) {
     }
 }
 
+TEST(ErrorCorrection, LongForeignSequence) {
+  // A caller's own array, longer than a symbol holds: the remainder still
+  // makes the sequence a multiple of the generator.
+  std::vector<int> sequence(2600);
+  for (size_t i = 0; i < sequence.size(); ++i) sequence[i] = static_cast<int>((i * 7919 + 13) % 929);
+  PDF417 p;
+  p.CalErrorCode(3, sequence.data(), static_cast<int>(sequence.size()));
+  for (int j = 0; j < 16; ++j) sequence.push_back((929 - p.m_ecRegisters[15 - j]) % 929);
+  long long root = 1;
+  for (int i = 1; i <= 16; ++i) {
+    root = root * 3 % 929;
+    long long v = 0;
+    for (int c : sequence) v = (v * root + c) % 929;
+    EXPECT_EQ(v, 0) << "3^" << i;
+  }
+}
+
 TEST(SizeSelection, ShapesAndPads) {
   struct Case {
     int dataCount, rowRatio, columnRatio, ec;
