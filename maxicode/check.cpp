@@ -34,9 +34,8 @@ void Apply(const std::array<std::array<int, N>, K>& logs, const BYTE* data, int 
   BYTE sum[N] = {};
   const BYTE* exp = kGfExp + 126;
   for (size_t j = 0; j < K; ++j) {
-    const BYTE d = data[static_cast<int>(j) * stride] & 63;
-    if (d == 0) continue;
-    const int ld = kGfLog[d];
+    // A zero codeword has the log -63: its products read the zero half.
+    const int ld = kGfLog[data[static_cast<int>(j) * stride] & 63];
     for (size_t i = 0; i < N; ++i) sum[i] ^= exp[ld + logs[j][i]];
   }
   for (size_t i = 0; i < N; ++i) check[static_cast<int>(i) * checkStride] = sum[i];

@@ -540,6 +540,19 @@ TEST(Raster, HexagonShape) {
   EXPECT_EQ(std::count(raster.begin(), raster.end(), 0), kRasterSize);
 }
 
+TEST(Raster, ModulesAreOneHexagonPerDarkCell) {
+  std::mt19937 rng(11);
+  for (int round = 0; round < 20; ++round) {
+    std::vector<BYTE> grid(kGridSize);
+    for (BYTE& cell : grid) cell = static_cast<BYTE>(rng() % 4);  // 1 is no module value: nothing drawn
+    std::vector<BYTE> whole(kRasterSize, 0), single(kRasterSize, 0);
+    DrawModules(grid.data(), whole.data());
+    for (int i = 0; i < kGridSize; ++i)
+      if (grid[i] == kDark) DrawHexagon(i / kColumns, i % kColumns, single.data());
+    ASSERT_EQ(whole, single) << "round " << round;
+  }
+}
+
 TEST(Raster, AllDarkGridStaysInsideTheRaster) {
   std::vector<BYTE> grid(kGridSize, kDark);
   std::vector<BYTE> raster(kRasterSize, 0xFF);
