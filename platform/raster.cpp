@@ -201,6 +201,15 @@ RowRange CentreRows(double y0, double y1, int height) {
 
 bool Finite(double v) { return std::isfinite(v); }
 
+// Half the chord of a circle of radius r at distance dy from its centre
+// (0 outside it, and for sizes whose squares overflow).
+double HalfChord(double r, double dy) {
+  const double d = std::fabs(dy);
+  if (!(d < r)) return 0;
+  const double h = std::sqrt((r - d) * (r + d));
+  return std::isfinite(h) ? h : r;
+}
+
 }  // namespace
 
 void Raster::FillSpan(int y, double x0, double x1, COLORREF c) {
@@ -231,7 +240,9 @@ void Raster::PaintPolygon(const double* xy, int points, COLORREF c) {
       const size_t j = i + 1 == n ? 0 : i + 1;
       const double x1 = xy[2 * j], y1 = xy[2 * j + 1];
       if (y0 == y1 || yc < std::min(y0, y1) || yc >= std::max(y0, y1)) continue;
-      crossings.emplace_back(x0 + (yc - y0) * (x1 - x0) / (y1 - y0), y1 > y0 ? 1 : -1);
+      // Interpolated so that no intermediate value overflows.
+      const double t = (yc - y0) / (y1 - y0);
+      crossings.emplace_back(x0 * (1 - t) + x1 * t, y1 > y0 ? 1 : -1);
     }
     std::sort(crossings.begin(), crossings.end());
     int winding = 0;
@@ -246,7 +257,7 @@ void Raster::PaintCircle(double cx, double cy, double r, COLORREF c) {
   if (!Finite(cx) || !Finite(cy) || !Finite(r) || r <= 0) return;
   const RowRange rows = CentreRows(cy - r, cy + r, m_height);
   for (int y = rows.first; y < rows.end; ++y) {
-    const double dy = y + 0.5 - cy, half = std::sqrt(std::max(0.0, r * r - dy * dy));
+    const double half = HalfChord(r, y + 0.5 - cy);
     FillSpan(y, cx - half, cx + half, c);
   }
 }
@@ -257,12 +268,12 @@ void Raster::PaintRing(double cx, double cy, double outer, double inner, COLORRE
   if (inner >= outer) return;
   const RowRange rows = CentreRows(cy - outer, cy + outer, m_height);
   for (int y = rows.first; y < rows.end; ++y) {
-    const double dy = y + 0.5 - cy, half = std::sqrt(std::max(0.0, outer * outer - dy * dy));
-    if (std::fabs(dy) >= inner) {
+    const double dy = y + 0.5 - cy, half = HalfChord(outer, dy);
+    if (!(std::fabs(dy) < inner)) {
       FillSpan(y, cx - half, cx + half, c);
       continue;
     }
-    const double hole = std::sqrt(inner * inner - dy * dy);
+    const double hole = HalfChord(inner, dy);
     FillSpan(y, cx - half, cx - hole, c);
     FillSpan(y, cx + hole, cx + half, c);
   }
