@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <initializer_list>
 #include <cstring>
 #include <vector>
 
@@ -69,11 +70,16 @@ TEST(Expand, EmptyListOrZeroWidthGivesAnEmptyRow) {
 // A UPC-A list: side guard, six digits in set A, centre guard, six digits
 // in set C, side guard (digit 0 everywhere: set A 2 5 0 4, set C 6 1 4 0).
 std::vector<int32_t> UpcAZeros() {
-  std::vector<int32_t> list = {9, 8, 9};
-  for (int d = 0; d < 6; ++d) list.insert(list.end(), {2, 5, 0, 4});
-  list.insert(list.end(), {8, 9, 8, 9, 8});
-  for (int d = 0; d < 6; ++d) list.insert(list.end(), {6, 1, 4, 0});
-  list.insert(list.end(), {9, 8, 9});
+  std::vector<int32_t> list;
+  auto add = [&list](std::initializer_list<int32_t> codes, int times) {
+    for (int t = 0; t < times; ++t)
+      for (int32_t c : codes) list.push_back(c);
+  };
+  add({9, 8, 9}, 1);
+  add({2, 5, 0, 4}, 6);
+  add({8, 9, 8, 9, 8}, 1);
+  add({6, 1, 4, 0}, 6);
+  add({9, 8, 9}, 1);
   return list;
 }
 
@@ -101,7 +107,9 @@ TEST(Expand, UpcAGuardRowMarksGuardsAndTheOuterDigits) {
   EXPECT_EQ(guard, want);
   // Only dark columns are marked.
   for (size_t k = 0; k < guard.size(); ++k)
-    if (guard[k] == '1') EXPECT_EQ(row[k], '1') << k;
+    if (guard[k] == '1') {
+      EXPECT_EQ(row[k], '1') << k;
+    }
 
   bar.m_type = Bar::kEan13;
   bar.HP_PRINT_UPCEAN();
@@ -140,8 +148,9 @@ TEST(Expand, RowThatDoesNotFitItsRoomIsLeftEmpty) {
       EXPECT_EQ(bar.m_textLength, 4);
       EXPECT_EQ(bar.m_type, Bar::kUpcA);
       EXPECT_EQ(std::vector<int32_t>(bar.m_elements, bar.m_elements + Bar::kMaxElements), before);
-      if (n == 400 && c.roomBytes == 400)
+      if (n == 400 && c.roomBytes == 400) {
         EXPECT_NE(std::memcmp(guardBefore, bar.GuardRow(), sizeof guardBefore), 0);  // a long row uses it
+      }
     }
   }
 }

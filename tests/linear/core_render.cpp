@@ -59,11 +59,6 @@ void ExpectBars(const Raster& raster, int orientation, Origin o, const std::stri
   EXPECT_EQ(wrong, 0);
 }
 
-std::string Padded(std::string bits) {
-  bits.resize((bits.size() + 7) / 8 * 8, '0');
-  return bits;
-}
-
 TEST(Show, PlaceholderOfAnEmptyRow) {
   Bar bar;
   bar.m_textMode = 0;
@@ -161,6 +156,29 @@ TEST(Show, TransfersOfEachOrientation) {
     EXPECT_EQ(r.log.front().bitmapHeight, c.bitmapHeight);
     EXPECT_EQ(r.lastRop, NOTSRCCOPY);
   }
+}
+
+// Bars, then the guard extension, then the strings; the context's font,
+// colours and mode are as they were.
+TEST(Show, PaintsInOrderAndRestoresTheContext) {
+  Bar bar = HandFilled(Bar::kUpcA, std::string(192, '1'), "012345678905");
+  RecordingRaster raster(300, 60);
+  CDC dc(&raster);
+  LOGFONT lf;
+  lf.lfHeight = 10;
+  CFont mine;
+  ASSERT_TRUE(mine.CreateFontIndirect(&lf));
+  dc.SelectObject(&mine);
+  dc.SetBkMode(TRANSPARENT);
+  bar.Show(&dc, 0, 0);
+  EXPECT_EQ(dc.SelectedFont(), mine.Font());
+  EXPECT_EQ(dc.GetBkMode(), TRANSPARENT);
+  EXPECT_EQ(dc.GetTextColor(), RGB(0, 0, 0));
+  ASSERT_EQ(raster.log.size(), 6u + 20u + 4u);
+  for (size_t i = 0; i < raster.log.size(); ++i) EXPECT_EQ(raster.log[i].kind, i < 26 ? Paint::kMono : Paint::kText);
+  EXPECT_EQ(raster.log[5].dst.y, 5);
+  EXPECT_EQ(raster.log[6].dst.y, 6);
+  EXPECT_EQ(raster.log[25].dst.y, 25);
 }
 
 TEST(Show, UpcAGuardExtensionAndText) {
@@ -346,7 +364,9 @@ TEST(Show, BoxTurnsWithTheOrientation) {
     const RecordingRaster r = ShowOn(bar, 300, 300);
     for (int y = 0; y < 300; ++y)
       for (int x = 0; x < 300; ++x)
-        if (r.IsDark(x, y)) ASSERT_TRUE(x >= x0 && x < x1 && y >= y0 && y < y1) << orientation;
+        if (r.IsDark(x, y)) {
+          ASSERT_TRUE(x >= x0 && x < x1 && y >= y0 && y < y1) << orientation;
+        }
   }
 }
 

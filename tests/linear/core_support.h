@@ -11,7 +11,7 @@
 
 // One painting operation as the surface saw it.
 struct Paint {
-  enum Kind { kMono, kText } kind;
+  enum Kind { kMono, kText } kind = kMono;
   Rect src{}, dst{};
   int bitmapWidth = 0, bitmapHeight = 0;
   int x = 0, y = 0, escapement = 0, cellHeight = 0;
@@ -23,7 +23,8 @@ class RecordingRaster : public Raster {
  public:
   using Raster::Raster;
   void PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) override {
-    Paint p{Paint::kMono};
+    Paint p;
+    p.kind = Paint::kMono;
     p.src = src;
     p.dst = dst;
     p.bitmapWidth = bits.width;
@@ -34,7 +35,8 @@ class RecordingRaster : public Raster {
   }
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override {
-    Paint p{Paint::kText};
+    Paint p;
+    p.kind = Paint::kText;
     p.x = x;
     p.y = y;
     p.escapement = escapement;
