@@ -90,44 +90,108 @@ std::vector<BYTE> Raster::Luminance() const {
   return out;
 }
 
+const BYTE* Raster::ByteLut(COLORREF out0, COLORREF out1) {
+  if (m_lutValid && m_lutColours[0] == out0 && m_lutColours[1] == out1) return m_lut.data();
+  m_lut.resize(256 * 24);
+  for (int v = 0; v < 256; ++v)
+    for (int bit = 0; bit < 8; ++bit) Put(&m_lut[v * 24 + bit * 3], (v >> (7 - bit)) & 1 ? out1 : out0);
+  m_lutColours[0] = out0;
+  m_lutColours[1] = out1;
+  m_lutValid = true;
+  return m_lut.data();
+}
+
+void Raster::ExpandMonoRow(const BYTE* srow, int srcWidth, int64_t srcFirst, int64_t srcCount, int64_t count,
+                           bool mirror, int64_t kBegin, int64_t kEnd, COLORREF out0, COLORREF out1, BYTE* out) {
+  auto bitAt = [srow](int64_t sx) { return (srow[sx >> 3] >> (7 - (sx & 7))) & 1; };
+  if (srcCount == count && !mirror) {
+    // One destination pixel per source pixel: whole source bytes through
+    // the table, the ragged ends bit by bit. Source pixels outside the
+    // bitmap leave their destination pixels as they are (marked by a
+    // sentinel the caller skips: none here, the caller clipped k).
+    const BYTE* lut = ByteLut(out0, out1);
+    int64_t k = kBegin;
+    BYTE* p = out;
+    for (; k < kEnd && ((srcFirst + k) & 7); ++k, p += 3) Put(p, bitAt(srcFirst + k) ? out1 : out0);
+    for (; k + 8 <= kEnd; k += 8, p += 24) std::memcpy(p, lut + srow[(srcFirst + k) >> 3] * 24, 24);
+    for (; k < kEnd; ++k, p += 3) Put(p, bitAt(srcFirst + k) ? out1 : out0);
+    (void)srcWidth;
+    return;
+  }
+  // Nearest pixel: j = floor((2k + 1) * S / (2D)), stepped without a
+  // division per pixel.
+  const int64_t den = 2 * count, step = 2 * srcCount;
+  int64_t num = (2 * kBegin + 1) * srcCount;
+  int64_t j = num / den, rem = num % den;
+  const int64_t dq = step / den, dr = step % den;
+  BYTE* p = out;
+  for (int64_t k = kBegin; k < kEnd; ++k, p += 3) {
+    const int64_t sx = srcFirst + (mirror ? srcCount - 1 - j : j);
+    Put(p, bitAt(sx) ? out1 : out0);
+    j += dq;
+    rem += dr;
+    if (rem >= den) {
+      ++j;
+      rem -= den;
+    }
+  }
+}
+
 void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
   if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0) return;
   Axis ax, ay;
   if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
   const BYTE index = static_cast<BYTE>(rop >> 16);
-  const bool direct = SourceOnly(index);
   const COLORREF out0 = ResolveRop(index, c0), out1 = ResolveRop(index, c1);
 
+  // Destination pixels whose source column lies outside the bitmap are
+  // left alone: narrow the columns to those inside it.
+  int64_t kBegin = ax.kBegin, kEnd = ax.kEnd;
+  while (kBegin < kEnd && (ax.Source(kBegin) < 0 || ax.Source(kBegin) >= bm.width)) ++kBegin;
+  while (kEnd > kBegin && (ax.Source(kEnd - 1) < 0 || ax.Source(kEnd - 1) >= bm.width)) --kEnd;
+  if (kBegin >= kEnd) return;
+  // Source columns run monotonically with k, so all between are inside too.
+
+  if (!SourceOnly(index)) {
+    for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
+      const int64_t sy = ay.Source(ky);
+      if (sy < 0 || sy >= bm.height) continue;
+      const BYTE* srow = bm.bits + sy * bm.stride;
+      BYTE* drow = Row(static_cast<int>(ay.first + ky));
+      for (int64_t k = kBegin; k < kEnd; ++k) {
+        const int64_t sx = ax.Source(k);
+        const bool bit = (srow[sx >> 3] >> (7 - (sx & 7))) & 1;
+        PutRop(drow + (ax.first + k) * 3, index, bit ? c1 : c0);
+      }
+    }
+    return;
+  }
+
+  const size_t spanBytes = static_cast<size_t>(kEnd - kBegin) * 3;
+  const int64_t key[7] = {ax.srcFirst, ax.srcCount, ax.count, ax.mirror, kBegin, kEnd,
+                          static_cast<int64_t>(out0) << 32 | out1};
+  int64_t lastSy = -1;
   for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
     const int64_t sy = ay.Source(ky);
     if (sy < 0 || sy >= bm.height) continue;
     const BYTE* srow = bm.bits + sy * bm.stride;
-    BYTE* drow = Row(static_cast<int>(ay.first + ky));
-    if (ax.Identity()) {
-      // The common case: one device pixel per source pixel.
-      int64_t k = std::max(ax.kBegin, -ax.srcFirst);
-      const int64_t kEnd = std::min(ax.kEnd, int64_t{bm.width} - ax.srcFirst);
-      for (; k < kEnd; ++k) {
-        const int64_t sx = ax.srcFirst + k;
-        const bool bit = (srow[sx >> 3] >> (7 - (sx & 7))) & 1;
-        BYTE* p = drow + (ax.first + k) * 3;
-        if (direct)
-          Put(p, bit ? out1 : out0);
-        else
-          PutRop(p, index, bit ? c1 : c0);
+    if (sy != lastSy) {
+      // The colours of this source row, unless the last transfer made the
+      // same ones from the same bits.
+      const size_t rowBytes = static_cast<size_t>(bm.stride);
+      const bool same = m_rowValid && std::equal(key, key + 7, m_rowKey) && m_rowSource.size() == rowBytes &&
+                        std::memcmp(m_rowSource.data(), srow, rowBytes) == 0;
+      if (!same) {
+        m_rowColours.resize(spanBytes);
+        ExpandMonoRow(srow, bm.width, ax.srcFirst, ax.srcCount, ax.count, ax.mirror, kBegin, kEnd, out0, out1,
+                      m_rowColours.data());
+        m_rowSource.assign(srow, srow + rowBytes);
+        std::copy(key, key + 7, m_rowKey);
+        m_rowValid = true;
       }
-      continue;
+      lastSy = sy;
     }
-    for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
-      const int64_t sx = ax.Source(k);
-      if (sx < 0 || sx >= bm.width) continue;
-      const bool bit = (srow[sx >> 3] >> (7 - (sx & 7))) & 1;
-      BYTE* p = drow + (ax.first + k) * 3;
-      if (direct)
-        Put(p, bit ? out1 : out0);
-      else
-        PutRop(p, index, bit ? c1 : c0);
-    }
+    std::memcpy(Row(static_cast<int>(ay.first + ky)) + (ax.first + kBegin) * 3, m_rowColours.data(), spanBytes);
   }
 }
 

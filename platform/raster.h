@@ -104,10 +104,27 @@ class Raster : public Surface {
  private:
   // Fills the pixels of row y whose centres lie in [x0, x1).
   void FillSpan(int y, double x0, double x1, COLORREF c);
+  // The colours of destination pixels kBegin..kEnd-1 of one row of a
+  // monochrome transfer, written to `out` (3 bytes a pixel).
+  void ExpandMonoRow(const BYTE* srow, int srcWidth, int64_t srcFirst, int64_t srcCount, int64_t count, bool mirror,
+                     int64_t kBegin, int64_t kEnd, COLORREF out0, COLORREF out1, BYTE* out);
+  const BYTE* ByteLut(COLORREF out0, COLORREF out1);
 
   int m_width = 0;
   int m_height = 0;
   std::vector<BYTE> m_pixels;
+
+  // Scratch state of the monochrome transfers, kept so that a row painted
+  // again (the next bar row, the next line of a band) is one copy: the
+  // expanded colours of the last source row and what they were made from,
+  // and the colours of each byte value of a source row.
+  std::vector<BYTE> m_rowColours;
+  std::vector<BYTE> m_rowSource;
+  int64_t m_rowKey[7] = {};
+  bool m_rowValid = false;
+  COLORREF m_lutColours[2] = {};
+  bool m_lutValid = false;
+  std::vector<BYTE> m_lut;  // 256 entries of 8 pixels
 };
 
 // PNG: 1-bit greyscale when the raster is black and white, 8-bit RGB

@@ -152,4 +152,68 @@ TEST(Raster, FillAndPixelAccessClip) {
   EXPECT_FALSE(r.IsBlackAndWhite());
 }
 
+// The nearest-pixel rule, pixel by pixel: destination pixel k of an axis of
+// D pixels takes source pixel floor((2k + 1) * S / (2D)), counted from the
+// far end when the extents' signs differ.
+TEST(Stretch, FastPathsAgreeWithThePixelRule) {
+  uint32_t seed = 12345;
+  auto next = [&seed](int n) {
+    seed = seed * 1103515245 + 12345;
+    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
+  };
+  BYTE bits[4 * 8];
+  for (BYTE& b : bits) b = static_cast<BYTE>(next(256));
+  for (int round = 0; round < 400; ++round) {
+    const int bw = 1 + next(31), bh = 1 + next(8);
+    Raster r(40, 12, RGB(0, 128, 0));
+    CDC dc(&r);
+    Source s(dc, bw, bh, bits);
+    const MonoView view = s.bitmap.Bitmap()->Mono();
+    const int dx = next(50) - 5, dy = next(16) - 2, dw = next(70) - 35, dh = next(24) - 12;
+    const int sx = next(bw + 4) - 2, sy = next(bh + 2) - 1, sw = next(2 * bw + 2) - bw - 1, sh = next(2 * bh) - bh;
+    Raster expected = r;
+    if (dw != 0 && dh != 0 && sw != 0 && sh != 0) {
+      const int D = std::abs(dw), H = std::abs(dh), S = std::abs(sw), T = std::abs(sh);
+      const int x0 = dw > 0 ? dx : dx + dw, y0 = dh > 0 ? dy : dy + dh;
+      const int s0 = sw > 0 ? sx : sx + sw, t0 = sh > 0 ? sy : sy + sh;
+      for (int ky = 0; ky < H; ++ky)
+        for (int k = 0; k < D; ++k) {
+          int j = ((2 * k + 1) * S) / (2 * D), i = ((2 * ky + 1) * T) / (2 * H);
+          if ((dw < 0) != (sw < 0)) j = S - 1 - j;
+          if ((dh < 0) != (sh < 0)) i = T - 1 - i;
+          const int px = s0 + j, py = t0 + i;
+          if (px < 0 || py < 0 || px >= bw || py >= bh) continue;
+          expected.SetPixel(x0 + k, y0 + ky, view.Bit(px, py) ? RGB(0, 0, 0) : RGB(255, 255, 255));
+        }
+    }
+    dc.StretchBlt(dx, dy, dw, dh, &s.memory, sx, sy, sw, sh, NOTSRCCOPY);
+    ASSERT_EQ(r.Pixels(), expected.Pixels()) << "round " << round << ": dst " << dx << "," << dy << " " << dw << "x"
+                                             << dh << " src " << sx << "," << sy << " " << sw << "x" << sh
+                                             << " bitmap " << bw << "x" << bh;
+  }
+}
+
+TEST(Blit, ARowPaintedAgainFromNewBitsShowsTheNewBits) {
+  // The same bitmap storage refilled between two transfers of the same
+  // shape (as the guard row follows the bars) must not repeat the old row.
+  Raster r(8, 2);
+  CDC dc(&r);
+  CBitmap bitmap;
+  CDC memory;
+  memory.CreateCompatibleDC(&dc);
+  const BYTE first[2] = {0xF0, 0}, second[2] = {0x0F, 0};
+  bitmap.CreateBitmap(8, 1, 1, 1, first);
+  memory.SelectObject(&bitmap);
+  dc.BitBlt(0, 0, 8, 1, &memory, 0, 0, NOTSRCCOPY);
+  memory.SelectObject(static_cast<CBitmap*>(nullptr));
+  bitmap.DeleteObject();
+  bitmap.CreateBitmap(8, 1, 1, 1, second);
+  memory.SelectObject(&bitmap);
+  dc.BitBlt(0, 1, 8, 1, &memory, 0, 0, NOTSRCCOPY);
+  EXPECT_EQ(Picture(r), "####....\n....####\n");
+  dc.SetTextColor(RGB(0, 0, 255));
+  dc.BitBlt(0, 1, 8, 1, &memory, 0, 0, NOTSRCCOPY);
+  EXPECT_EQ(r.GetPixel(0, 1), RGB(255, 255, 0)) << "new colours, new row";
+}
+
 }  // namespace
