@@ -127,6 +127,79 @@ void FillColumn(const BYTE* row, int width, uint16_t* column) {
   for (int k = 0; k < width; ++k) column[k] = ((row[k >> 3] >> (7 - (k & 7))) & 1) ? 0xFFFF : 0;
 }
 
+// The strings of the symbology's layout, in drawing order, in the font
+// selected into `dc`; (x, the left edge of the box) serves the one anchor
+// that is not turned with the frame.
+void DrawStrings(const Bar& b, CDC* dc, const Frame& f, int x) {
+  const int64_t X = b.m_moduleWidth;
+  const int64_t H = b.m_barHeight;
+  const int64_t W = f.W;
+
+  auto out = [&](int64_t dx, int64_t dy, int first, int count) {
+    if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), b.m_text + first, count);
+  };
+  auto at = [&](int64_t u, int64_t v, int first, int count) {
+    int64_t dx, dy;
+    f.Anchor(u, v, dx, dy);
+    out(dx, dy, first, count);
+  };
+  const int64_t vt = H + 2 * X;
+  const int length = std::clamp(b.m_textLength, 0, Bar::kTextSize);
+  const bool upright = b.m_orientation == 0 || b.m_orientation == 2;
+  switch (b.m_type) {
+    case Bar::kUpcA:
+      at(12 * X, vt, 1, 5);
+      at(52 * X, vt, 6, 5);
+      at(-10 * X, vt, 0, 1);
+      at(100 * X, vt, 11, 1);
+      break;
+    case Bar::kUpcE: {
+      int64_t dx, dy;
+      f.Anchor(-10 * X, vt, dx, dy);
+      if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), "0", 1);
+      at(7 * X, vt, 1, 6);
+      at(54 * X, vt, 7, 1);
+      break;
+    }
+    case Bar::kEan13:
+      at(5 * X, vt, 1, 6);
+      at(52 * X, vt, 7, 6);
+      at(-10 * X, vt, 0, 1);
+      break;
+    case Bar::kEan8:
+      at(5 * X, vt, 0, 4);
+      at(38 * X, vt, 4, 4);
+      break;
+    case Bar::kAddOn2:
+    case Bar::kAddOn5:
+      if (b.m_orientation == 3)
+        out(int64_t{x} + 22 * X + H, f.oy + 5 * X, 0, length);
+      else
+        at(5 * X, -12 * X, 0, length);
+      break;
+    default:
+      if (b.m_type == Bar::kEan128Check && upright) {
+        at(71 * X, H + X, 7, 7);
+        at(119 * X, H + X, 14, 8);
+        // The second line stands 400 rows toward the top of the device
+        // from the first row beyond the bars on their text side.
+        const int64_t line = b.m_orientation == 0 ? f.oy + H - 400 : f.oy - H - 400;
+        const int64_t dir = b.m_orientation == 0 ? 1 : -1;
+        out(f.ox + dir * -38, line, 7, 7);
+        out(f.ox + dir * (42 * X - 32), line, 14, 8);
+        out(f.ox + dir * (89 * X), line, 7, 7);
+        out(f.ox + dir * (131 * X + 6), line, 14, 8);
+      } else if (b.m_textMode == 1) {
+        at(5 * X, H + X, 0, length);
+      } else if (b.m_textMode == 2) {
+        const int64_t cx = dc->GetTextExtent(b.m_text, length).cx;
+        at((W - cx) / 2, H + X, 0, length);
+      }
+      break;
+  }
+}
+
+
 }  // namespace
 
 void Bar::FrameOrigin(int x, int y, long long& ox, long long& oy) const {
@@ -203,73 +276,14 @@ void Bar::Show(CDC* dc, int x, int y) {
     lf.lfEscapement = 900 * m_orientation;
     std::strcpy(lf.lfFaceName, "Arial");
     CFont font;
-    font.CreateFontIndirect(&lf);
-    CFont* previous = dc->SelectObject(&font);
-
-    auto out = [&](int64_t dx, int64_t dy, int first, int count) {
-      if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), m_text + first, count);
-    };
-    auto at = [&](int64_t u, int64_t v, int first, int count) {
-      int64_t dx, dy;
-      f.Anchor(u, v, dx, dy);
-      out(dx, dy, first, count);
-    };
-    const int64_t vt = H + 2 * X;
-    const int length = std::clamp(m_textLength, 0, kTextSize);
-    const bool upright = m_orientation == 0 || m_orientation == 2;
-    switch (m_type) {
-      case kUpcA:
-        at(12 * X, vt, 1, 5);
-        at(52 * X, vt, 6, 5);
-        at(-10 * X, vt, 0, 1);
-        at(100 * X, vt, 11, 1);
-        break;
-      case kUpcE: {
-        int64_t dx, dy;
-        f.Anchor(-10 * X, vt, dx, dy);
-        if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), "0", 1);
-        at(7 * X, vt, 1, 6);
-        at(54 * X, vt, 7, 1);
-        break;
-      }
-      case kEan13:
-        at(5 * X, vt, 1, 6);
-        at(52 * X, vt, 7, 6);
-        at(-10 * X, vt, 0, 1);
-        break;
-      case kEan8:
-        at(5 * X, vt, 0, 4);
-        at(38 * X, vt, 4, 4);
-        break;
-      case kAddOn2:
-      case kAddOn5:
-        if (m_orientation == 3)
-          out(int64_t{x} + 22 * X + H, f.oy + 5 * X, 0, length);
-        else
-          at(5 * X, -12 * X, 0, length);
-        break;
-      default:
-        if (m_type == kEan128Check && upright) {
-          at(71 * X, H + X, 7, 7);
-          at(119 * X, H + X, 14, 8);
-          // The second line stands 400 rows toward the top of the device
-          // from the first row beyond the bars on their text side.
-          const int64_t line = m_orientation == 0 ? f.oy + H - 400 : f.oy - H - 400;
-          const int64_t dir = m_orientation == 0 ? 1 : -1;
-          out(f.ox + dir * -38, line, 7, 7);
-          out(f.ox + dir * (42 * X - 32), line, 14, 8);
-          out(f.ox + dir * (89 * X), line, 7, 7);
-          out(f.ox + dir * (131 * X + 6), line, 14, 8);
-        } else if (m_textMode == 1) {
-          at(5 * X, H + X, 0, length);
-        } else if (m_textMode == 2) {
-          const int64_t cx = dc->GetTextExtent(m_text, length).cx;
-          at((W - cx) / 2, H + X, 0, length);
-        }
-        break;
+    // A font that cannot be made (a height beyond what the platform
+    // renders) leaves the text undrawn.
+    if (font.CreateFontIndirect(&lf)) {
+      CFont* previous = dc->SelectObject(&font);
+      DrawStrings(*this, dc, f, x);
+      dc->SelectObject(previous);
+      font.DeleteObject();
     }
-    dc->SelectObject(previous);
-    font.DeleteObject();
   }
 
   CDC::SelectGdiObject(&mem, kept);

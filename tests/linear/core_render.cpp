@@ -303,6 +303,13 @@ TEST(Show, FreeTextModes) {
   EXPECT_TRUE(ShowOn(upc, 300, 60).Texts().empty());
 }
 
+TEST(Show, FontThatCannotBeMadeLeavesTheTextUndrawn) {
+  Bar bar = HandFilled(Bar::kCode39, "11110000", "ABC");
+  bar.m_moduleWidth = 400;  // a 4800-unit font
+  const RecordingRaster r = ShowOn(bar, 100, 100);
+  EXPECT_TRUE(r.Texts().empty());
+}
+
 TEST(Show, ZeroBarHeightLeavesTheGuardExtension) {
   Bar bar = HandFilled(Bar::kEan13, std::string(192, '1'), "4006381333931");
   SetRow(bar.GuardRow(), bar.m_bitRowBytes, std::string(192, '1'));
