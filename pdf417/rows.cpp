@@ -1,8 +1,6 @@
 // Row layout: the codeword sequence spread over the rows with their row
 // indicators, each row turned into bar and space widths from the patterns
 // of its cluster, and the widths expanded into the row's bit row.
-#include <cstring>
-
 #include "pdf417/codeword_patterns.h"
 #include "pdf417/pdf417.h"
 
@@ -27,22 +25,6 @@ int* AppendPattern(int* out, uint32_t pattern) {
     *out++ = i % 2 == 0 ? width + kBarOffset : width;
   }
   return out;
-}
-
-// Sets the bits [from, from + count) of a zeroed bit row.
-void SetBits(BYTE* row, int from, int count) {
-  if (count <= 0) return;
-  int end = from + count;
-  int first = from >> 3, last = (end - 1) >> 3;
-  const BYTE head = static_cast<BYTE>(0xFF >> (from & 7));
-  const BYTE tail = static_cast<BYTE>(0xFF << (7 - ((end - 1) & 7)));
-  if (first == last) {
-    row[first] |= head & tail;
-    return;
-  }
-  row[first] |= head;
-  if (last > first + 1) std::memset(row + first + 1, 0xFF, static_cast<size_t>(last - first - 1));
-  row[last] |= tail;
 }
 
 }  // namespace
@@ -96,29 +78,34 @@ void PDF417::GenBitRow(int row) {
 
 void PDF417::PDFBit() {
   m_bitRowBytes = 0;
-  if (m_moduleWidth < 1 || m_elementCount < 0 || m_elementCount > kMaxElements) return;
-  // The whole row must fit the bit row; an element outside 1 to 20 adds nothing.
-  long long modules = 0;
+  if (m_moduleWidth < 1 || m_moduleWidth > 8 * kBitRowSize) return;
+  if (m_elementCount < 0 || m_elementCount > kMaxElements) return;
+  // Bits are gathered in the low `filled` bits of `pending`, the oldest
+  // highest, and leave it a byte at a time. A row that would not fit the
+  // bit row leaves m_bitRowBytes at 0.
+  int bytes = 0;
+  uint64_t pending = 0;
+  int filled = 0;
   for (int i = 0; i < m_elementCount; ++i) {
     const int e = m_elements[i];
-    if (e >= 1 && e <= 20) modules += e > kBarOffset ? e - kBarOffset : e;
-  }
-  const long long bits = modules * m_moduleWidth;
-  if (bits > 8LL * kBitRowSize) return;
-
-  const int bytes = static_cast<int>((bits + 7) / 8);
-  std::memset(m_bitRow, 0, static_cast<size_t>(bytes));
-  int at = 0;
-  for (int i = 0; i < m_elementCount; ++i) {
-    const int e = m_elements[i];
-    if (e < 1 || e > 20) continue;
-    if (e > kBarOffset) {
-      const int n = (e - kBarOffset) * m_moduleWidth;
-      SetBits(m_bitRow, at, n);
-      at += n;
-    } else {
-      at += e * m_moduleWidth;
+    if (e < 1 || e > 20) continue;  // not an element: adds nothing
+    const bool bar = e > kBarOffset;
+    int n = (bar ? e - kBarOffset : e) * m_moduleWidth;
+    if (bytes + (filled + n) / 8 > kBitRowSize) return;
+    while (n > 0) {
+      const int take = n < 32 ? n : 32;
+      pending = (pending << take) | (bar ? (uint64_t{1} << take) - 1 : 0);
+      filled += take;
+      n -= take;
+      while (filled >= 8) {
+        filled -= 8;
+        m_bitRow[bytes++] = static_cast<BYTE>(pending >> filled);
+      }
     }
+  }
+  if (filled > 0) {
+    if (bytes == kBitRowSize) return;
+    m_bitRow[bytes++] = static_cast<BYTE>(pending << (8 - filled));
   }
   m_bitRowBytes = bytes;
 }
