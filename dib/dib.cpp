@@ -179,8 +179,9 @@ void CDib::ComputeMetrics() {
     m_imageSize = h.biSizeImage;
   } else {
     // Rows padded to 32 bits; a size that cannot be held counts as none.
-    const uint64_t rows = h.biHeight > 0 ? DibStride(h.biWidth, h.biBitCount) * static_cast<uint64_t>(h.biHeight) : 0;
-    m_imageSize = rows <= 0xFFFFFFFFull ? static_cast<DWORD>(rows) : 0;
+    const uint64_t stride = DibStride(h.biWidth, h.biBitCount);
+    const uint64_t height = h.biHeight > 0 ? static_cast<uint64_t>(h.biHeight) : 0;
+    m_imageSize = height != 0 && stride <= 0xFFFFFFFFull / height ? static_cast<DWORD>(stride * height) : 0;
   }
   m_colorTable = reinterpret_cast<RGBQUAD*>(m_header + kInfoHeaderSize);
 }
@@ -426,6 +427,9 @@ BOOL CDib::Write(CFile* file) {
       }
     }
   } catch (const CException&) {
+    Show(kWriteError);
+    return FALSE;
+  } catch (const std::bad_alloc&) {
     Show(kWriteError);
     return FALSE;
   }

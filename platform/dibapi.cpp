@@ -457,8 +457,10 @@ UINT GetSystemPaletteEntries(CDC* dc, UINT start, UINT count, PALETTEENTRY* entr
   return n;
 }
 
-int StretchDIBits(CDC* dc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
-                  const void* bits, size_t bitsSize, const void* info, UINT usage, DWORD rop) {
+namespace {
+
+int StretchRows(CDC* dc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
+                const void* bits, size_t bitsSize, const void* info, UINT usage, DWORD rop) {
   if (usage != DIB_RGB_COLORS || dc == nullptr) return 0;
   Surface* surface = dc->GetSurface();
   if (surface == nullptr) return 0;
@@ -523,26 +525,8 @@ int StretchDIBits(CDC* dc, int xDst, int yDst, int wDst, int hDst, int xSrc, int
   return result;
 }
 
-HBITMAP CreateDIBSection(CDC*, const void* info, UINT usage, void** bits, void*, DWORD) {
-  if (bits) *bits = nullptr;
-  if (info == nullptr || usage != DIB_RGB_COLORS) return nullptr;
-  DibGeometry g;
-  if (!CheckDibHeader(LoadInfoHeader(info), &g) || g.compression != BI_RGB) return nullptr;
-  DibSection* section = new (std::nothrow) DibSection;
-  if (!section) return nullptr;
-  section->onHeap = true;
-  section->dibSize = std::max(g.rowBytes, g.imageSize);
-  section->dibBits.reset(new (std::nothrow) BYTE[section->dibSize ? section->dibSize : 1]());
-  if (!section->dibBits) {
-    delete section;
-    return nullptr;
-  }
-  if (bits) *bits = section->dibBits.get();
-  return section;
-}
-
-HBITMAP CreateDIBitmap(CDC*, const void* header, DWORD init, const void* bits, size_t bitsSize, const void* info,
-                       UINT usage) {
+HBITMAP MakeDeviceBitmap(const void* header, DWORD init, const void* bits, size_t bitsSize, const void* info,
+                         UINT usage) {
   if (header == nullptr || usage != DIB_RGB_COLORS) return nullptr;
   DibGeometry g;
   if (!CheckDibHeader(LoadInfoHeader(header), &g)) return nullptr;
@@ -556,7 +540,7 @@ HBITMAP CreateDIBitmap(CDC*, const void* header, DWORD init, const void* bits, s
   return bitmap;
 }
 
-int GetDIBits(CDC*, HBITMAP bitmap, UINT start, UINT lines, void* bits, size_t bitsSize, void* info, UINT usage) {
+int ReadRows(HBITMAP bitmap, UINT start, UINT lines, void* bits, size_t bitsSize, void* info, UINT usage) {
   if (bitmap == nullptr || bitmap->data == nullptr || info == nullptr || usage != DIB_RGB_COLORS) return 0;
   if (bitmap->bitsPerPixel != 1 && bitmap->bitsPerPixel != 32) return 0;
   BITMAPINFOHEADER h = LoadInfoHeader(info);
@@ -627,4 +611,51 @@ int GetDIBits(CDC*, HBITMAP bitmap, UINT start, UINT lines, void* bits, size_t b
   h.biSizeImage = static_cast<DWORD>(size);
   StoreInfoHeader(info, h);
   return static_cast<int>(lines);
+}
+
+}  // namespace
+
+// Running out of memory on the way paints or makes nothing.
+int StretchDIBits(CDC* dc, int xDst, int yDst, int wDst, int hDst, int xSrc, int ySrc, int wSrc, int hSrc,
+                  const void* bits, size_t bitsSize, const void* info, UINT usage, DWORD rop) {
+  try {
+    return StretchRows(dc, xDst, yDst, wDst, hDst, xSrc, ySrc, wSrc, hSrc, bits, bitsSize, info, usage, rop);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+HBITMAP CreateDIBitmap(CDC*, const void* header, DWORD init, const void* bits, size_t bitsSize, const void* info,
+                       UINT usage) {
+  try {
+    return MakeDeviceBitmap(header, init, bits, bitsSize, info, usage);
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+}
+
+int GetDIBits(CDC*, HBITMAP bitmap, UINT start, UINT lines, void* bits, size_t bitsSize, void* info, UINT usage) {
+  try {
+    return ReadRows(bitmap, start, lines, bits, bitsSize, info, usage);
+  } catch (const std::bad_alloc&) {
+    return 0;
+  }
+}
+
+HBITMAP CreateDIBSection(CDC*, const void* info, UINT usage, void** bits, void*, DWORD) {
+  if (bits) *bits = nullptr;
+  if (info == nullptr || usage != DIB_RGB_COLORS) return nullptr;
+  DibGeometry g;
+  if (!CheckDibHeader(LoadInfoHeader(info), &g) || g.compression != BI_RGB) return nullptr;
+  DibSection* section = new (std::nothrow) DibSection;
+  if (!section) return nullptr;
+  section->onHeap = true;
+  section->dibSize = std::max(g.rowBytes, g.imageSize);
+  section->dibBits.reset(new (std::nothrow) BYTE[section->dibSize ? section->dibSize : 1]());
+  if (!section->dibBits) {
+    delete section;
+    return nullptr;
+  }
+  if (bits) *bits = section->dibBits.get();
+  return section;
 }

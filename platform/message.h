@@ -18,5 +18,11 @@ class MessageSink {
 // returns the one it replaces. The sink is not owned.
 MessageSink* SetMessageSink(MessageSink* sink);
 
+// Installs `sink` for the calling thread only, ahead of the process-wide
+// one (null: the process-wide one again); returns the one it replaces.
+// What a program that draws on several threads uses to collect the messages
+// of each piece of work.
+MessageSink* SetThreadMessageSink(MessageSink* sink);
+
 // Shows `text` with an OK button; returns IDOK.
 int AfxMessageBox(const char* text, UINT type = MB_OK, UINT helpId = 0);

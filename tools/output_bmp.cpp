@@ -11,11 +11,12 @@
 
 namespace {
 
-// Keeps the messages of CDib for the error line instead of showing them.
+// Keeps the messages of CDib on this thread for the error line instead of
+// showing them.
 class MessageCapture : public MessageSink {
  public:
-  MessageCapture() : m_previous(SetMessageSink(this)) {}
-  ~MessageCapture() override { SetMessageSink(m_previous); }
+  MessageCapture() : m_previous(SetThreadMessageSink(this)) {}
+  ~MessageCapture() override { SetThreadMessageSink(m_previous); }
   int Show(const char* text, UINT) override {
     if (m_text.empty()) m_text = text;
     return IDOK;

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <random>
+#include <thread>
 
 #include "dib_support.h"
 
@@ -400,6 +401,32 @@ TEST(MessageBox, StandardErrorByDefaultOrTheInstalledSink) {
   testing::internal::CaptureStderr();
   AfxMessageBox("again");
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "again\n");
+}
+
+class Collect : public MessageSink {
+ public:
+  int Show(const char* text, UINT) override {
+    seen.emplace_back(text);
+    return IDOK;
+  }
+  std::vector<std::string> seen;
+};
+
+TEST(MessageBox, ThreadSinkGoesAheadOnItsThreadOnly) {
+  MessageLog process;
+  Collect mine, other;
+  EXPECT_EQ(SetThreadMessageSink(&mine), nullptr);
+  AfxMessageBox("here");
+  std::thread([&] {
+    AfxMessageBox("there");
+    SetThreadMessageSink(&other);
+    AfxMessageBox("over there");
+  }).join();
+  EXPECT_EQ(SetThreadMessageSink(nullptr), &mine);
+  AfxMessageBox("back");
+  EXPECT_EQ(mine.seen, std::vector<std::string>{"here"});
+  EXPECT_EQ(other.seen, std::vector<std::string>{"over there"});
+  EXPECT_EQ(process.messages, (std::vector<std::string>{"there", "back"}));
 }
 
 }  // namespace
