@@ -230,18 +230,37 @@ void Raster::PaintText(int x, int y, int escapement, const SizedFace& face, cons
       FillRect(static_cast<int>(cell.x0), static_cast<int>(cell.y0), static_cast<int>(cell.x1 - cell.x0),
                static_cast<int>(cell.y1 - cell.y0), bkColor);
   }
+  // Each glyph pixel steps through the raster by a fixed amount along the
+  // glyph's rows and down them; a glyph wholly inside the raster is drawn
+  // without a bounds test per pixel.
+  const int64_t stride = static_cast<int64_t>(m_width) * 3;
+  const int64_t stepU = m[0] * 3 + m[3] * stride, stepV = m[1] * 3 + m[4] * stride;
   int64_t pen = 0;
   for (int i = 0; i < count; ++i) {
     const Glyph& g = face.GetGlyph(static_cast<uint8_t>(text[i]));
-    for (int gy = 0; gy < g.rows; ++gy) {
-      const uint8_t* row = g.bits + gy * g.pitch;
-      const int64_t v = face.ascent - g.top + gy;
-      for (int gx = 0; gx < g.width; ++gx) {
-        if (!((row[gx >> 3] >> (7 - (gx & 7))) & 1)) continue;
-        const int64_t u = pen + g.left + gx;
-        const int64_t dx = x + m[0] * u + m[1] * v + m[2], dy = y + m[3] * u + m[4] * v + m[5];
-        if (dx < 0 || dy < 0 || dx >= m_width || dy >= m_height) continue;
-        Put(Row(static_cast<int>(dy)) + dx * 3, textColor);
+    if (g.rows > 0 && g.width > 0) {
+      const int64_t u0 = pen + g.left, v0 = face.ascent - g.top;
+      const int64_t u1 = u0 + g.width - 1, v1 = v0 + g.rows - 1;
+      const int64_t ax = x + m[0] * u0 + m[1] * v0 + m[2], ay = y + m[3] * u0 + m[4] * v0 + m[5];
+      const int64_t bx = x + m[0] * u1 + m[1] * v1 + m[2], by = y + m[3] * u1 + m[4] * v1 + m[5];
+      const bool inside = std::min(ax, bx) >= 0 && std::min(ay, by) >= 0 && std::max(ax, bx) < m_width &&
+                          std::max(ay, by) < m_height;
+      for (int gy = 0; gy < g.rows; ++gy) {
+        const uint8_t* row = g.bits + gy * g.pitch;
+        const int64_t v = v0 + gy;
+        if (inside) {
+          BYTE* p = m_pixels.data() + (ay * stride + ax * 3) + gy * stepV;
+          for (int gx = 0; gx < g.width; ++gx, p += stepU)
+            if ((row[gx >> 3] >> (7 - (gx & 7))) & 1) Put(p, textColor);
+          continue;
+        }
+        for (int gx = 0; gx < g.width; ++gx) {
+          if (!((row[gx >> 3] >> (7 - (gx & 7))) & 1)) continue;
+          const int64_t u = u0 + gx;
+          const int64_t dx = x + m[0] * u + m[1] * v + m[2], dy = y + m[3] * u + m[4] * v + m[5];
+          if (dx < 0 || dy < 0 || dx >= m_width || dy >= m_height) continue;
+          Put(Row(static_cast<int>(dy)) + dx * 3, textColor);
+        }
       }
     }
     pen += g.advance;

@@ -48,7 +48,7 @@ struct Axis {
   }
   // Source pixel for destination step k (nearest pixel centre).
   int64_t Source(int64_t k) const {
-    int64_t j = ((2 * k + 1) * srcCount) / (2 * count);
+    int64_t j = srcCount == count ? k : ((2 * k + 1) * srcCount) / (2 * count);
     if (mirror) j = srcCount - 1 - j;
     return srcFirst + j;
   }
