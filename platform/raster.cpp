@@ -139,6 +139,18 @@ void Raster::ExpandMonoRow(const BYTE* srow, int srcWidth, int64_t srcFirst, int
 
 void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
   if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0) return;
+  // The next row of a drawing that paints one source row again and again
+  // (the rows of a bar): the same transfer one row further on is a copy.
+  if (m_repeat.valid && dst.h == 1 && src.h == 1 && dst.y >= 0 && dst.y < m_height && dst.x == m_repeat.dst.x &&
+      dst.w == m_repeat.dst.w && src.x == m_repeat.src.x && src.y == m_repeat.src.y && src.w == m_repeat.src.w &&
+      c0 == m_repeat.c0 && c1 == m_repeat.c1 && rop == m_repeat.rop && bm.bits == m_repeat.bits &&
+      bm.stride == m_repeat.stride && bm.width == m_repeat.width && bm.height == m_repeat.height &&
+      src.y >= 0 && src.y < bm.height && m_rowValid &&
+      std::memcmp(m_rowSource.data(), bm.bits + static_cast<size_t>(src.y) * bm.stride, bm.stride) == 0) {
+    std::memcpy(Row(dst.y) + m_repeat.offset, m_rowColours.data(), m_rowColours.size());
+    return;
+  }
+  m_repeat.valid = false;
   Axis ax, ay;
   if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
   const BYTE index = static_cast<BYTE>(rop >> 16);
@@ -192,6 +204,10 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
       lastSy = sy;
     }
     std::memcpy(Row(static_cast<int>(ay.first + ky)) + (ax.first + kBegin) * 3, m_rowColours.data(), spanBytes);
+  }
+  if (dst.h == 1 && src.h == 1 && lastSy == src.y) {
+    m_repeat = Repeat{true, bm.bits, bm.stride, bm.width, bm.height, src, dst, c0, c1, rop,
+                      static_cast<size_t>(ax.first + kBegin) * 3};
   }
 }
 

@@ -122,6 +122,16 @@ class Raster : public Surface {
   std::vector<BYTE> m_rowSource;
   int64_t m_rowKey[7] = {};
   bool m_rowValid = false;
+  // The last one-row transfer, for the next row of the same drawing.
+  struct Repeat {
+    bool valid = false;
+    const BYTE* bits = nullptr;
+    int stride = 0, width = 0, height = 0;
+    Rect src{}, dst{};
+    COLORREF c0 = 0, c1 = 0;
+    DWORD rop = 0;
+    size_t offset = 0;  // byte offset of the painted span within a row
+  } m_repeat;
   COLORREF m_lutColours[2] = {};
   bool m_lutValid = false;
   std::vector<BYTE> m_lut;  // 256 entries of 8 pixels
