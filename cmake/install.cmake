@@ -1,0 +1,78 @@
+# Installation: the public headers of every room, the static and shared
+# libraries, a CMake package (find_package(barkit) gives barkit::barkit)
+# and a pkg-config file (barkit.pc).
+#
+# barkit::barkit is the shared library. barkit::barkit_static links the
+# static archive whole: every symbol class registers itself at load time,
+# and an archive linked piecemeal would lose the registrations of the
+# classes a program names only by their archived class name.
+include(GNUInstallDirs)
+include(CMakePackageConfigHelpers)
+
+set(BARKIT_INSTALL_INCLUDEDIR ${CMAKE_INSTALL_INCLUDEDIR}/barkit)
+set(BARKIT_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/barkit)
+
+# What a program linking the library needs besides it: the sanitizers the
+# library was built with.
+set(BARKIT_CONSUMER_LINK_OPTIONS)
+if(BARKIT_SANITIZE)
+  list(APPEND BARKIT_CONSUMER_LINK_OPTIONS -fsanitize=address,undefined)
+endif()
+if(BARKIT_TSAN)
+  list(APPEND BARKIT_CONSUMER_LINK_OPTIONS -fsanitize=thread)
+endif()
+
+add_library(barkit_shared SHARED ${BARKIT_OBJECTS})
+set_target_properties(barkit_shared PROPERTIES
+  OUTPUT_NAME barkit
+  EXPORT_NAME barkit
+  VERSION ${PROJECT_VERSION}
+  SOVERSION ${PROJECT_VERSION_MAJOR})
+target_include_directories(barkit_shared PUBLIC
+  $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}>
+  $<INSTALL_INTERFACE:${BARKIT_INSTALL_INCLUDEDIR}>)
+# The dependencies are the shared library's own; a program only needs the
+# sanitizer runtimes.
+target_link_libraries(barkit_shared PRIVATE PkgConfig::FREETYPE PkgConfig::FONTCONFIG PNG::PNG Threads::Threads)
+target_link_options(barkit_shared INTERFACE ${BARKIT_CONSUMER_LINK_OPTIONS})
+
+# The archive itself is barkit::barkit_archive; the package wraps it into
+# barkit::barkit_static, which links it whole.
+set_target_properties(barkit_static PROPERTIES EXPORT_NAME barkit_archive)
+target_include_directories(barkit_static PUBLIC $<INSTALL_INTERFACE:${BARKIT_INSTALL_INCLUDEDIR}>)
+target_link_options(barkit_static INTERFACE ${BARKIT_CONSUMER_LINK_OPTIONS})
+
+install(TARGETS barkit_shared barkit_static
+  EXPORT barkitTargets
+  ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR}
+  RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(EXPORT barkitTargets NAMESPACE barkit:: DESTINATION ${BARKIT_INSTALL_CMAKEDIR})
+
+# The headers of every room, in their room folders, so that a program
+# includes "linear/bar.h" with <prefix>/include/barkit on its path. Rooms
+# that land later are found at configure time.
+foreach(room platform linear pdf417 postal maxicode dib)
+  file(GLOB room_headers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${room}/*.h)
+  if(room_headers)
+    install(FILES ${room_headers} DESTINATION ${BARKIT_INSTALL_INCLUDEDIR}/${room})
+  endif()
+endforeach()
+
+configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/barkitConfig.cmake.in
+  ${PROJECT_BINARY_DIR}/barkitConfig.cmake
+  INSTALL_DESTINATION ${BARKIT_INSTALL_CMAKEDIR})
+write_basic_package_version_file(${PROJECT_BINARY_DIR}/barkitConfigVersion.cmake
+  VERSION ${PROJECT_VERSION}
+  COMPATIBILITY SameMajorVersion)
+install(FILES ${PROJECT_BINARY_DIR}/barkitConfig.cmake ${PROJECT_BINARY_DIR}/barkitConfigVersion.cmake
+  DESTINATION ${BARKIT_INSTALL_CMAKEDIR})
+
+# pkg-config: the prefix is found from where the file lies, so the
+# installed tree can be moved (cmake --install --prefix included).
+file(RELATIVE_PATH BARKIT_PC_TO_PREFIX
+  /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
+string(REGEX REPLACE "/$" "" BARKIT_PC_TO_PREFIX "${BARKIT_PC_TO_PREFIX}")
+list(JOIN BARKIT_CONSUMER_LINK_OPTIONS " " BARKIT_PC_LINK_OPTIONS)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/barkit.pc.in ${PROJECT_BINARY_DIR}/barkit.pc @ONLY)
+install(FILES ${PROJECT_BINARY_DIR}/barkit.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
