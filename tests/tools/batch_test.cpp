@@ -28,7 +28,7 @@ TEST(NamePattern, DataCannotLeaveTheFolder) {
                         {"..", "out/_..png"},
                         {".hidden", "out/_hidden.png"},
                         {"a\\b", "out/a_b.png"},
-                        {std::string("nul\0x\n\x7f", 8), "out/nul_x__.png"},
+                        {std::string("nul\0x\n\x7f", 7), "out/nul_x__.png"},
                         {"", "out/_.png"}};
   for (const Case& c : cases) {
     const std::string path = p.Expand(1, c.data);

@@ -210,7 +210,7 @@ TEST_F(Tool, BatchWritesWhatSingleRunsWriteWhateverTheThreads) {
 }
 
 TEST_F(Tool, BatchReportsFailedLinesByNumberAndGoesOn) {
-  std::ofstream(dir / "lines.txt") << "GOOD\nbad\xC8\nTAB\tBED\nOK\n";
+  std::ofstream(dir / "lines.txt") << "GOOD\nbad\\xC8\nTAB\\tBED\nOK\n";
   Outcome r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--escape", "-o",
                   (dir / "{n}.pbm").string()});
   EXPECT_EQ(r.status, 1);
@@ -232,7 +232,7 @@ TEST_F(Tool, BatchNamesStayInTheOutputFolder) {
   const Outcome r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "-o",
                         (dir / "out" / "{data}.png").string()});
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_TRUE(fs::exists(dir / "out" / "_.._ESCAPE.png"));
+  EXPECT_TRUE(fs::exists(dir / "out" / "_._ESCAPE.png"));
   EXPECT_TRUE(fs::exists(dir / "out" / "_ABS.png"));
   EXPECT_FALSE(fs::exists(dir / "ESCAPE.png"));
 }
