@@ -3,6 +3,8 @@
 // data codewords through the coefficient tables; then the bit stream.
 #include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 
 #include "maxicode/engine.h"
 #include "maxicode/rs_tables.h"
@@ -14,41 +16,64 @@ constexpr int kPrimaryCheck = kPrimaryCount - kPrimaryData;  // 10
 constexpr int kHalfData = kSecondaryData / 2;                // 42
 constexpr int kHalfCheck = (kSecondaryCount - kSecondaryData) / 2;  // 20
 
-// The coefficient tables as logarithms, one row per data position, so that
-// each data codeword adds its products to the check codewords in one pass.
+// The coefficient tables multiplied out: entry [j][d] holds the check
+// codewords that data codeword d at position j adds, so that each data
+// codeword costs one row of exclusive ors. Rows are padded to whole words.
+template <size_t N>
+constexpr size_t kPadded = (N + 7) / 8 * 8;
+
+constexpr BYTE Multiply(int a, int b) { return kGfExp[126 + kGfLog[a] + kGfLog[b]]; }
+
 template <size_t N, size_t K>
-constexpr std::array<std::array<int, N>, K> LogsByData(const BYTE (&table)[N][K]) {
-  std::array<std::array<int, N>, K> logs{};
+constexpr std::array<std::array<std::array<BYTE, kPadded<N>>, 64>, K> Products(const BYTE (&table)[N][K]) {
+  std::array<std::array<std::array<BYTE, kPadded<N>>, 64>, K> p{};
   for (size_t j = 0; j < K; ++j)
-    for (size_t i = 0; i < N; ++i) logs[j][i] = kGfLog[table[i][j]];
-  return logs;
+    for (int d = 0; d < 64; ++d)
+      for (size_t i = 0; i < N; ++i) p[j][d][i] = Multiply(table[i][j], d);
+  return p;
 }
 
-constexpr auto kPrimaryLogs = LogsByData(kPrimaryCoefficients);
-constexpr auto kSecondaryLogs = LogsByData(kSecondaryCoefficients);
+constexpr auto kPrimaryProducts = Products(kPrimaryCoefficients);
+constexpr auto kSecondaryProducts = Products(kSecondaryCoefficients);
 
-// check[i] = sum over j of table(i, j) x data[static_cast<int>(j) * stride].
-template <size_t N, size_t K>
-void Apply(const std::array<std::array<int, N>, K>& logs, const BYTE* data, int stride, BYTE* check,
-           int checkStride) {
-  BYTE sum[N] = {};
-  const BYTE* exp = kGfExp + 126;
+// check[i] = sum over j of table(i, j) x data[j * stride].
+template <size_t N, size_t P, size_t K>
+void Apply(const std::array<std::array<std::array<BYTE, P>, 64>, K>& products, const BYTE* data, int stride,
+           BYTE* check, int checkStride) {
+  static_assert(P == kPadded<N>);
+  constexpr size_t kWords = P / 8;
+  uint64_t sum[kWords] = {};
   for (size_t j = 0; j < K; ++j) {
-    // A zero codeword has the log -63: its products read the zero half.
-    const int ld = kGfLog[data[static_cast<int>(j) * stride] & 63];
-    for (size_t i = 0; i < N; ++i) sum[i] ^= exp[ld + logs[j][i]];
+    const BYTE* row = products[j][data[static_cast<int>(j) * stride] & 63].data();
+    for (size_t w = 0; w < kWords; ++w) {
+      uint64_t v;
+      std::memcpy(&v, row + 8 * w, 8);
+      sum[w] ^= v;
+    }
   }
-  for (size_t i = 0; i < N; ++i) check[static_cast<int>(i) * checkStride] = sum[i];
+  BYTE bytes[P];
+  std::memcpy(bytes, sum, sizeof bytes);
+  for (size_t i = 0; i < N; ++i) check[static_cast<int>(i) * checkStride] = bytes[i];
 }
+
+// The six bits of each codeword value as stream entries of 0 and 1.
+constexpr std::array<std::array<BYTE, 6>, 64> CodewordBits(bool lowFirst) {
+  std::array<std::array<BYTE, 6>, 64> t{};
+  for (int v = 0; v < 64; ++v)
+    for (int b = 0; b < 6; ++b) t[v][b] = static_cast<BYTE>((v >> (lowFirst ? b : 5 - b)) & 1);
+  return t;
+}
+constexpr auto kBitsLowFirst = CodewordBits(true);
+constexpr auto kBitsHighFirst = CodewordBits(false);
 
 }  // namespace
 
 void PrimaryCheckWords(BYTE* primary) {
-  Apply(kPrimaryLogs, primary, 1, primary + kPrimaryData, 1);
+  Apply<kPrimaryCheck>(kPrimaryProducts, primary, 1, primary + kPrimaryData, 1);
 }
 
 void SecondaryCheckWords(const BYTE* data, BYTE* check, int stride) {
-  Apply(kSecondaryLogs, data, stride, check, stride);
+  Apply<kHalfCheck>(kSecondaryProducts, data, stride, check, stride);
 }
 
 void AddCheckWords(WorkArea& work) {
@@ -62,10 +87,9 @@ void AddCheckWords(WorkArea& work) {
   // The primary codewords least significant bit first, the secondary ones
   // most significant bit first.
   BYTE* bit = work.bits;
-  for (int p = 0; p < kPrimaryCount; ++p)
-    for (int b = 0; b < 6; ++b) *bit++ = (work.primary[p] >> b) & 1;
-  for (int s = 0; s < kSecondaryCount; ++s)
-    for (int b = 5; b >= 0; --b) *bit++ = (work.secondary[s] >> b) & 1;
+  for (int p = 0; p < kPrimaryCount; ++p, bit += 6) std::memcpy(bit, kBitsLowFirst[work.primary[p] & 63].data(), 6);
+  for (int s = 0; s < kSecondaryCount; ++s, bit += 6)
+    std::memcpy(bit, kBitsHighFirst[work.secondary[s] & 63].data(), 6);
 }
 
 }  // namespace maxicode

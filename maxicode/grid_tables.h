@@ -193,44 +193,20 @@ constexpr std::array<BYTE, 8> MakeHexagonRows() {
 }
 inline constexpr auto kHexagonRows = MakeHexagonRows();
 
-// The hexagon rows of a whole module row, byte by byte: a byte of the
-// raster meets at most two modules of a row. kModuleBytes[p][b] gives, for
-// rows of parity p (odd rows sit 3 pixels to the right), the first module
-// byte b meets, and the byte for the shape s (0 narrow, 1 middle, 2 wide)
-// and each of the four dark/light states of that module and the next.
-struct ModuleByte {
-  int firstColumn;
-  BYTE bits[3][4];
-};
-constexpr std::array<std::array<ModuleByte, kRasterStride>, 2> MakeModuleBytes() {
-  std::array<std::array<ModuleByte, kRasterStride>, 2> t{};
+// The three distinct hexagon rows (0 narrow, 1 middle, 2 wide) of four
+// neighbouring modules of a row, for each dark/light state of the four (bit
+// i: module i dark): 28 pixels, the leftmost in bit 27.
+constexpr std::array<std::array<uint32_t, 16>, 3> MakeQuadRows() {
+  std::array<std::array<uint32_t, 16>, 3> t{};
   constexpr int kShapeRows[3] = {1, 2, 3};
-  for (int p = 0; p < 2; ++p)
-    for (int b = 0; b < kRasterStride; ++b) {
-      ModuleByte& m = t[p][b];
-      m.firstColumn = kColumns;
-      for (int c = kColumns - 1; c >= 0; --c) {
-        const int x0 = kModuleWidth * c + 3 * p;
-        if (x0 + 7 > 8 * b && x0 < 8 * b + 8) m.firstColumn = c;
-      }
-      for (int s = 0; s < 3; ++s)
-        for (int state = 0; state < 4; ++state) {
-          BYTE v = 0;
-          for (int k = 0; k < 2; ++k) {
-            const int c = m.firstColumn + k;
-            if (!(state >> k & 1) || c >= kColumns) continue;
-            const int x0 = kModuleWidth * c + 3 * p;
-            for (int x = 8 * b; x < 8 * b + 8; ++x) {
-              const int mcol = x - x0;
-              if (mcol >= 0 && mcol < 8 && (kHexagonRows[kShapeRows[s]] & (0x80 >> mcol)))
-                v = static_cast<BYTE>(v | (0x80 >> (x - 8 * b)));
-            }
-          }
-          m.bits[s][state] = v;
-        }
-    }
+  for (int s = 0; s < 3; ++s)
+    for (int state = 0; state < 16; ++state)
+      for (int i = 0; i < 4; ++i)
+        if (state >> i & 1) t[s][state] |= (uint32_t{kHexagonRows[kShapeRows[s]]} >> 1) << (21 - 7 * i);
   return t;
 }
-inline constexpr auto kModuleBytes = MakeModuleBytes();
+inline constexpr auto kQuadRows = MakeQuadRows();
+static_assert((kHexagonRows[1] | kHexagonRows[2] | kHexagonRows[3]) & 1 ? false : true,
+              "a hexagon row leaves its module's eighth pixel clear");
 
 }  // namespace maxicode
