@@ -21,10 +21,13 @@ bool Save(const std::string& path, bool (*write)(const void*, FILE*), const void
 int main(int argc, char** argv) {
   const std::string base = argc > 1 ? argv[1] : "hello";
 
-  // Every class of the library is registered, whichever way it was linked.
-  if (CRuntimeClass::FromName("Bar") == nullptr) {
-    std::fprintf(stderr, "the class Bar is not registered\n");
-    return 1;
+  // Every class of the library is registered, whichever way it was linked:
+  // archives read objects back by class name, named here or not.
+  for (const char* name : {"Bar", "Ups", "CDib"}) {
+    if (CRuntimeClass::FromName(name) == nullptr) {
+      std::fprintf(stderr, "the class %s is not registered\n", name);
+      return 1;
+    }
   }
 
   Bar bar("HELLO", Bar::kCode39);
