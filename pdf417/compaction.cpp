@@ -33,7 +33,8 @@ template <size_t N>
 constexpr std::array<int8_t, 256> MakeLookup(const char (&table)[N]) {
   std::array<int8_t, 256> lookup{};
   for (auto& v : lookup) v = -1;
-  for (int i = static_cast<int>(N) - 2; i >= 0; --i) lookup[static_cast<unsigned char>(table[i])] = static_cast<int8_t>(i);
+  for (int i = static_cast<int>(N) - 2; i >= 0; --i)
+    lookup[static_cast<unsigned char>(table[i])] = static_cast<int8_t>(i);
   return lookup;
 }
 
@@ -75,7 +76,10 @@ int CloseRun(const Run& current, Run* runs, int count) {
 
 }  // namespace
 
-int CharClass(unsigned char c) { return kAlphaLookup[c] >= 0 || kLowerLookup[c] >= 0 || kMixedLookup[c] >= 0 || kPunctLookup[c] >= 0 ? 0 : 1; }
+int CharClass(unsigned char c) {
+  const bool text = kAlphaLookup[c] >= 0 || kLowerLookup[c] >= 0 || kMixedLookup[c] >= 0 || kPunctLookup[c] >= 0;
+  return text ? 0 : 1;
+}
 
 int FindAlpha(unsigned char c) { return kAlphaLookup[c]; }
 int FindLower(unsigned char c) { return kLowerLookup[c]; }

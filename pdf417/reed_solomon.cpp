@@ -15,7 +15,8 @@ constexpr uint32_t kModulus = 929;
 // t * b[j] where the division subtracts t * a[j].
 constexpr std::array<uint16_t, kEcCoefficientCount> kNegated = [] {
   std::array<uint16_t, kEcCoefficientCount> b{};
-  for (int i = 0; i < kEcCoefficientCount; ++i) b[i] = static_cast<uint16_t>((kModulus - kEcCoefficients[i]) % kModulus);
+  for (int i = 0; i < kEcCoefficientCount; ++i)
+    b[i] = static_cast<uint16_t>((kModulus - kEcCoefficients[i]) % kModulus);
   return b;
 }();
 
