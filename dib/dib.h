@@ -29,6 +29,10 @@ class CDib : public CObject {
 
   BOOL AttachMapFile(const char* path, BOOL share = FALSE);
   BOOL CopyToMapFile(const char* path);
+  // Adopts a header whose table and pixel rows follow it in memory. With
+  // `mustDelete` the object releases it: through `memory` (unlock and free)
+  // when given, else with delete[] (the block must come from new BYTE[]).
+  // With `memory` the header, table and rows must lie inside the block.
   BOOL AttachMemory(void* header, BOOL mustDelete = FALSE, HGLOBAL memory = nullptr);
   UINT UsePalette(CDC* dc, BOOL background = FALSE);
   BOOL Draw(CDC* dc, CPoint origin, CSize size);

@@ -230,6 +230,14 @@ class ColorMatcher {
   }
   int Index(uint32_t c) {
     if (m_count == 0) return 0;
+    if (c == m_lastColor) return m_lastIndex;
+    m_lastColor = c;
+    m_lastIndex = Lookup(c);
+    return m_lastIndex;
+  }
+
+ private:
+  int Lookup(uint32_t c) {
     for (uint32_t h = Hash(c);; h = (h + 1) & (kSlots - 1)) {
       if (m_keys[h] == c + 1) return m_values[h];
       if (m_keys[h] == 0) break;
@@ -239,7 +247,6 @@ class ColorMatcher {
     return best;
   }
 
- private:
   static constexpr uint32_t kSlots = 1024;
   static uint32_t Hash(uint32_t c) { return (c * 2654435761u) >> 22; }
   void Insert(uint32_t c, int index) {
@@ -270,6 +277,8 @@ class ColorMatcher {
   uint32_t m_keys[kSlots] = {};
   int16_t m_values[kSlots] = {};
   uint32_t m_used = 0;
+  uint32_t m_lastColor = 0xFFFFFFFFu;  // no colour: pixels are 24-bit
+  int m_lastIndex = 0;
 };
 
 // Run-length encoding of one row of indices (8 or 4 bits per pixel):

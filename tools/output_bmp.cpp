@@ -102,6 +102,7 @@ bool IndexedBlock(const Raster& raster, DibBlock& block) {
     const BYTE* row = raster.Row(y);
     for (int x = 0; x < w; ++x) {
       const COLORREF c = RGB(row[3 * x], row[3 * x + 1], row[3 * x + 2]);
+      if (!colors.empty() && c == colors.back()) continue;
       if (index.emplace(c, static_cast<int>(colors.size())).second) {
         if (colors.size() == 256) return false;
         colors.push_back(c);
@@ -112,10 +113,19 @@ bool IndexedBlock(const Raster& raster, DibBlock& block) {
   block = MakeBlock(w, h, 8, n);
   for (int i = 0; i < n; ++i) SetEntry(block.Table(), i, colors[i]);
   const size_t stride = DibStride(w, 8);
+  COLORREF last = colors[0];
+  BYTE lastIndex = 0;
   for (int y = 0; y < h; ++y) {
     const BYTE* src = raster.Row(y);
     BYTE* dst = block.Rows(n) + static_cast<size_t>(h - 1 - y) * stride;
-    for (int x = 0; x < w; ++x) dst[x] = static_cast<BYTE>(index[RGB(src[3 * x], src[3 * x + 1], src[3 * x + 2])]);
+    for (int x = 0; x < w; ++x) {
+      const COLORREF c = RGB(src[3 * x], src[3 * x + 1], src[3 * x + 2]);
+      if (c != last) {
+        last = c;
+        lastIndex = static_cast<BYTE>(index[c]);
+      }
+      dst[x] = lastIndex;
+    }
   }
   return true;
 }
@@ -143,8 +153,12 @@ bool EncodeBmp(const Raster& raster, bool rle, std::vector<BYTE>& out, std::stri
   }
   MessageCapture messages;
   CDib dib;
-  if (!dib.AttachMemory(block.bytes.data()) || (rle && !dib.Compress(nullptr, TRUE))) {
+  if (!dib.AttachMemory(block.bytes.data())) {
     error = messages.Text().empty() ? "the bitmap could not be made" : messages.Text();
+    return false;
+  }
+  if (rle && !dib.Compress(nullptr, TRUE)) {
+    error = messages.Text().empty() ? "the image is too large to compress" : messages.Text();
     return false;
   }
   CMemFile file;
