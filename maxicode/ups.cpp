@@ -1,5 +1,6 @@
 #include "maxicode/ups.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -41,6 +42,16 @@ void GetWord(const BYTE* p, int32_t& v) {
   v = static_cast<int32_t>(u);
 }
 
+// size x scale truncated toward zero, in double precision: 200 x 1.3f is
+// 259.99999..., which a float product would round up to 260. A scale that
+// is not a number gives 0; sizes beyond any device are held at 2^30.
+int ScaledSize(int size, float scale) {
+  const double v = size * static_cast<double>(scale);
+  if (!(v == v)) return 0;
+  constexpr double kLimit = 1 << 30;
+  return static_cast<int>(std::clamp(v, -kLimit, kLimit));
+}
+
 }  // namespace
 
 CRuntimeClass Ups::classUps = {"Ups", sizeof(Ups), 1, &Ups::CreateObject, &Ups::_GetBaseClass};
@@ -72,10 +83,8 @@ void Ups::Show(CDC* dc, int x, int y, float scale) {
   CDC memory;
   memory.CreateCompatibleDC(dc);
   CBitmap* old = memory.SelectObject(&bitmap);
-  // In double precision: 200 x 1.3f is 259.99999..., which a float product
-  // would round up to 260.
-  const int width = static_cast<int>(kBitmapWidth * static_cast<double>(scale));
-  const int height = static_cast<int>(kBitmapHeight * static_cast<double>(scale));
+  const int width = ScaledSize(kBitmapWidth, scale);
+  const int height = ScaledSize(kBitmapHeight, scale);
   dc->StretchBlt(x, y, width, height, &memory, 0, 0, kBitmapWidth, kBitmapHeight, NOTSRCCOPY);
   memory.SelectObject(old);
   bitmap.DeleteObject();

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -206,6 +207,17 @@ TEST(Ups, ShowCoversTheScaledSize) {
     EXPECT_EQ(x1 - x0 + 1, c.width) << c.scale;
     EXPECT_EQ(y1 - y0 + 1, c.height) << c.scale;
   }
+}
+
+TEST(Ups, ShowTakesAnyScale) {
+  Ups ups;
+  ups.GenUc();
+  Raster raster(50, 50);
+  CDC dc(&raster);
+  for (float scale : {-1.0f, 1e30f, -1e30f, std::numeric_limits<float>::quiet_NaN(),
+                      std::numeric_limits<float>::infinity(), 1e-30f})
+    ups.Show(&dc, 0, 0, scale);
+  ups.Show(&dc, -100000, 2000000000, 2.0f);
 }
 
 TEST(Ups, RasterMatchesTheGrid) {
