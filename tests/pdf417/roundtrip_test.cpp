@@ -89,6 +89,26 @@ std::string RandomBytes(std::mt19937& rng, size_t length) {
   return s;
 }
 
+// Bytes of every value in few enough runs to fill the largest symbols:
+// byte-mode bytes with a few short islands of text characters.
+std::string RandomBinary(std::mt19937& rng, size_t length) {
+  std::string s;
+  while (s.size() < length) {
+    const unsigned char c = static_cast<unsigned char>(rng() & 0xFF);
+    if (CharClass(c) == 1) s += static_cast<char>(c);
+  }
+  for (int island = 0; island < 20; ++island) {
+    const size_t at = rng() % length;
+    for (size_t i = at; i < at + 1 + rng() % 4 && i < length; ++i) {
+      unsigned char c;
+      do c = static_cast<unsigned char>(rng() & 0xFF);
+      while (CharClass(c) != 0);
+      s[i] = static_cast<char>(c);
+    }
+  }
+  return s;
+}
+
 // The longest prefix of `source` that fits a symbol of this configuration.
 size_t LongestFitting(const Config& c, const std::string& source) {
   size_t lo = 0, hi = source.size();
@@ -125,7 +145,9 @@ int Rows(const Config& c, const std::string& data) {
   return p.GenPDF(p.m_text, c.rowRatio, c.columnRatio) < 0 ? -1 : p.m_rows;
 }
 
-// Every level, with text and with bytes of all 256 values, at four ratios;
+// Every level, with text, with bytes of all 256 values (the longest that
+// fits is bounded by the runs they split into) and with long binary data of
+// few runs, at four ratios;
 // the module width (1 to 4), the scale (1, 1.5, and 0.4 with a module width
 // of 5, so that a module keeps two pixels) and the orientation turn from case to case. The reader needs
 // an empty symbol to have content and a symbol to have three rows: lengths
@@ -136,8 +158,10 @@ TEST(RoundTrip, RandomTextsAndBytesAtEveryLevel) {
   const float scales[] = {1.0f, 1.5f, 0.4f};
   int turn = 0;
   for (int level = 0; level <= 8; ++level)
-    for (int binary = 0; binary < 2; ++binary) {
-      const std::string source = binary ? RandomBytes(rng, PDF417::kTextSize) : RandomText(rng, PDF417::kTextSize);
+    for (int kind = 0; kind < 3; ++kind) {
+      const std::string source = kind == 0   ? RandomText(rng, PDF417::kTextSize)
+                                 : kind == 1 ? RandomBytes(rng, PDF417::kTextSize)
+                                             : RandomBinary(rng, PDF417::kTextSize);
       for (const auto& [rowRatio, columnRatio] : ratios)
         for (int pick = 0; pick < 2; ++pick, ++turn) {
           Config c;
