@@ -178,7 +178,10 @@ void SvgSurface::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
     // laid onto every surface row it covers a word at a time.
     const size_t w0 = static_cast<size_t>((ax.first + ax.kBegin) >> 6);
     const size_t w1 = static_cast<size_t>((ax.first + ax.kEnd - 1) >> 6) + 1;
-    std::vector<uint64_t> mask(w1 - w0, 0), value(w1 - w0, 0);
+    std::vector<uint64_t>& mask = m_mask;
+    std::vector<uint64_t>& value = m_value;
+    mask.assign(w1 - w0, 0);
+    value.assign(w1 - w0, 0);
     for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
       const int64_t sx = identity ? ax.srcFirst + k : ax.Source(k);
       if (sx < 0 || sx >= bm.width) continue;
