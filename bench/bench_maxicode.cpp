@@ -26,6 +26,19 @@ void OurGenUcShow(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The copy onto the device context alone.
+void OurShow(benchmark::State& state) {
+  Ups ups;
+  ups.GenUc();
+  Raster raster(Ups::kBitmapWidth, Ups::kBitmapHeight);
+  CDC dc(&raster);
+  for (auto _ : state) {
+    ups.Show(&dc, 0, 0, 1.0f);
+    benchmark::DoNotOptimize(raster.Pixels().data());
+  }
+  state.SetItemsProcessed(state.iterations());
+}
+
 void OurGenUc(benchmark::State& state) {
   Ups ups;
   for (auto _ : state) {
@@ -64,4 +77,5 @@ void PeerEncodeAndBuffer(benchmark::State& state) {
 
 BENCHMARK(OurGenUcShow)->Name("maxicode/ours/GenUc+Show");
 BENCHMARK(OurGenUc)->Name("maxicode/ours/GenUc");
+BENCHMARK(OurShow)->Name("maxicode/ours/Show");
 BENCHMARK(PeerEncodeAndBuffer)->Name("maxicode/peer/Encode_and_Buffer");
