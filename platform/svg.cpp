@@ -282,7 +282,9 @@ void SvgSurface::PaintText(int x, int y, int escapement, const SizedFace& face, 
     h += ")\"";
   }
   h += " font-family=\"" + FontFamilies(face) + "\" font-size=\"";
-  AppendNumber(h, face.emPixels);
+  // A face that does not know its em (one not made by the font cache) is
+  // set at its cell height.
+  AppendNumber(h, face.emPixels > 0 ? face.emPixels : face.cellHeight);
   h += '"';
   if (face.bold) h += " font-weight=\"bold\"";
   if (width > 0) {
