@@ -183,8 +183,9 @@ std::string WhyCode128B(const std::string& data) {
 
 std::string WhyEan128Check(const std::string& data) {
   std::string why = Why128Length(data);
-  if (why.empty() && data.size() < 21)
-    why = "too short: " + Characters(data.size()) + "; ean128-check takes 21 characters and adds the check digit";
+  if (why.empty() && data.size() != 21)
+    why = std::string(data.size() < 21 ? "too short: " : "too long: ") + Characters(data.size()) +
+          "; ean128-check takes 21 characters and adds the check digit";
   if (why.empty()) why = WhyCode128(data.substr(0, 21));
   return why;
 }
@@ -298,6 +299,10 @@ bool Encode(const Kind& kind, const std::string& data, Bar& bar, std::string& er
     error = "too long: " + std::to_string(data.size()) + " bytes; a linear symbol holds at most 39";
     return false;
   }
+  if (kind.code == Bar::kEan128Check && data.size() > 21) {
+    error = kind.why(data);  // the encoder would drop what follows the 21st
+    return false;
+  }
   const size_t nul = data.find('\0');
   if (nul != std::string::npos && !kind.takesNul) {
     error = ByteAt(data, nul) + " cannot be encoded";
@@ -323,6 +328,17 @@ bool Encode(const Kind& kind, const std::string& data, Bar& bar, std::string& er
     error = kind.why(data);
     if (error.empty()) error = "the data cannot be encoded";
     return false;
+  }
+  // UPC and EAN write the check digit they compute into the text; one the
+  // user gave must agree with it.
+  static constexpr int kDataDigits[] = {0, 11, 7, 12, 7};
+  if (kind.code >= Bar::kUpcA && kind.code <= Bar::kEan8 && kind.encode == nullptr &&
+      data.size() == static_cast<size_t>(kDataDigits[kind.code]) + 1) {
+    const char given = data.back(), computed = bar.m_text[kDataDigits[kind.code]];
+    if (given != computed) {
+      error = std::string("the check digit is ") + computed + ", not " + given;
+      return false;
+    }
   }
   if (bar.m_bitRowBytes == 0) {
     error = "the symbol is wider than the 3200 columns its bit row holds (1600 for UPC/EAN); lower --module-width" +

@@ -135,6 +135,35 @@ TEST_F(Tool, RejectedDataExitsOneWithTheReasonAndWritesNothing) {
   EXPECT_TRUE(Files().empty());
 }
 
+TEST_F(Tool, EveryTypeSaysWhatIsWrongWithRejectedData) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"-t", "upca", "-d", "036000291453"}, "upca: the check digit is 2, not 3"},
+      {{"-t", "ean13", "-d", "40063813339X"}, "position 12 is not a digit"},
+      {{"-t", "ean128-check", "-d", "0123456789012345678901234"}, "too long"},
+      {{"-t", "code128", "-d", std::string(33, 'A')}, "too long"},
+      {{"-t", "codabar", "-d", "1234"}, "start character"},
+      {{"-t", "postnet", "-d", "1234"}, "5, 6 or 9 digits"},
+      {{"-t", "rm4scc", "-d", "AB"}, "8 or 9 letters and digits"},
+      {{"-t", "maxicode", "--mode", "5", "-d", "x"}, "2, 3, 4 or 6"},
+      {{"-t", "pdf417", "--security-level", "9", "-d", "x"}, "0 to 8"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    args.insert(args.end(), {"-o", (dir / "x.png").string()});
+    const Outcome r = Barkit(args);
+    EXPECT_EQ(r.status, 1) << c.args[1];
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.rfind("barkit: " + c.args[1] + ": ", 0), 0u) << r.err;
+  }
+  EXPECT_TRUE(Files().empty());
+  EXPECT_EQ(Barkit({"-t", "upca", "-d", "036000291452", "-o", (dir / "ok.png").string()}).status, 0)
+      << "the right check digit is taken";
+}
+
 TEST_F(Tool, BadOptionsExitTwoWithTheUsageLine) {
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},
