@@ -109,6 +109,12 @@ std::unique_ptr<Symbol> MakePdf417(const Options& options, const std::string& da
             " codewords, the largest symbol " + where + " holds " + std::to_string(ratioRoom);
     return nullptr;
   }
+  // ISO/IEC 15438 symbols have at least 3 rows; readers find no fewer.
+  if (p.m_rows < 3) {
+    error = "the symbol " + where + " would have " + std::to_string(p.m_rows) + (p.m_rows == 1 ? " row" : " rows") +
+            " and a PDF417 symbol needs at least 3: give a ratio with more rows, e.g. --ratio 3:1";
+    return nullptr;
+  }
   const long long rowPixels = static_cast<long long>(p.m_moduleWidth) * (17LL * p.m_columns + 69);
   if (rowPixels > 8LL * PDF417::kBitRowSize) {
     error = "module width " + std::to_string(p.m_moduleWidth) + " makes rows of " + std::to_string(rowPixels) +

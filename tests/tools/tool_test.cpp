@@ -95,6 +95,43 @@ TEST_F(Tool, WritesAPngThatAReaderDecodes) {
   EXPECT_EQ(d.text, "HELLO");
 }
 
+// The image the tool makes, with the quiet zones it adds, reads back.
+TEST_F(Tool, EveryReadableTypeRoundTripsThroughTheImage) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* format;
+    std::string text;
+  };
+  const Case cases[] = {
+      {{"-t", "code39", "-d", "Mixed case 39"}, "Code39", "Mixed case 39"},
+      {{"-t", "code128", "-d", "Ab12345"}, "Code128", "Ab12345"},
+      {{"-t", "8", "-d", "by number"}, "Code128", "by number"},
+      {{"-t", "ean13", "-d", "400638133393"}, "EAN13", "4006381333931"},
+      {{"-t", "upca", "-d", "03600029145"}, "UPCA", "036000291452"},
+      {{"-t", "upce", "-d", "0123456"}, "UPCE", "01234565"},
+      {{"-t", "ean8", "-d", "9638507"}, "EAN8", "96385074"},
+      {{"-t", "itf", "-d", "1234567890"}, "ITF", "1234567890"},
+      {{"-t", "code93", "-d", "Code 93!"}, "Code93", "Code 93!"},
+      {{"-t", "codabar", "-d", "A40156B"}, "Codabar", "40156"},
+      {{"-t", "pdf417", "-d", "Hello, PDF417 from the tool"}, "PDF417", "Hello, PDF417 from the tool"},
+      {{"-t", "pdf417", "--orientation", "1", "--scale", "1.5", "-d", "turned"}, "PDF417", "turned"},
+      {{"-t", "maxicode", "--mode", "4", "-d", "Hello MaxiCode"}, "MaxiCode", "Hello MaxiCode"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = c.args;
+    if (c.args[1] != "pdf417" && c.args[1] != "maxicode") args.insert(args.end(), {"--height", "50"});
+    args.insert(args.end(), {"-o", "-"});
+    const Outcome r = Barkit(args);
+    ASSERT_EQ(r.status, 0) << c.args[1] << ": " << r.err;
+    Raster raster;
+    ASSERT_TRUE(LoadPng(r.out, raster));
+    DecodeRequest request{.formats = c.format, .pure = std::string(c.format) == "MaxiCode"};
+    request.code39Extended = std::string(c.format) == "Code39";
+    const Decoded d = DecodeRaster(raster, request);
+    EXPECT_EQ(d.text, c.text) << c.args[1] << " " << c.args.back();
+  }
+}
+
 TEST_F(Tool, StandardOutputAndMarginsAndPbm) {
   const Outcome a = Barkit({"-t", "code39", "-d", "AB", "-o", "-"});
   ASSERT_EQ(a.status, 0) << a.err;
@@ -150,6 +187,7 @@ TEST_F(Tool, EveryTypeSaysWhatIsWrongWithRejectedData) {
       {{"-t", "rm4scc", "-d", "AB"}, "8 or 9 letters and digits"},
       {{"-t", "maxicode", "--mode", "5", "-d", "x"}, "2, 3, 4 or 6"},
       {{"-t", "pdf417", "--security-level", "9", "-d", "x"}, "0 to 8"},
+      {{"-t", "pdf417", "--ratio", "1:3", "-d", "hi"}, "at least 3"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
