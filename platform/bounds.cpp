@@ -1,6 +1,7 @@
 #include "platform/bounds.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "platform/font.h"
 
@@ -40,4 +41,33 @@ void BoundsSurface::PaintText(int x, int y, int escapement, const SizedFace& fac
     case 2: Add(x - w, y - h, x, y); break;
     default: Add(x - h, y, x, y + w); break;
   }
+}
+
+void BoundsSurface::AddReal(double x0, double y0, double x1, double y1) {
+  constexpr double kLimit = 1e15;
+  if (!(x0 < x1) || !(y0 < y1) || !(std::fabs(x0) < kLimit) || !(std::fabs(x1) < kLimit) ||
+      !(std::fabs(y0) < kLimit) || !(std::fabs(y1) < kLimit))
+    return;
+  Add(static_cast<long long>(std::floor(x0)), static_cast<long long>(std::floor(y0)),
+      static_cast<long long>(std::ceil(x1)), static_cast<long long>(std::ceil(y1)));
+}
+
+void BoundsSurface::PaintPolygon(const double* xy, int points, COLORREF) {
+  if (xy == nullptr || points < 3) return;
+  double x0 = xy[0], x1 = xy[0], y0 = xy[1], y1 = xy[1];
+  for (int i = 1; i < points; ++i) {
+    x0 = std::min(x0, xy[2 * i]);
+    x1 = std::max(x1, xy[2 * i]);
+    y0 = std::min(y0, xy[2 * i + 1]);
+    y1 = std::max(y1, xy[2 * i + 1]);
+  }
+  AddReal(x0, y0, x1, y1);
+}
+
+void BoundsSurface::PaintCircle(double cx, double cy, double r, COLORREF) {
+  if (r > 0) AddReal(cx - r, cy - r, cx + r, cy + r);
+}
+
+void BoundsSurface::PaintRing(double cx, double cy, double outer, double inner, COLORREF) {
+  if (outer > 0 && inner < outer) AddReal(cx - outer, cy - outer, cx + outer, cy + outer);
 }

@@ -14,6 +14,12 @@ class BoundsSurface : public Surface {
   void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD) override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count, COLORREF,
                  COLORREF, bool) override;
+  void PaintPolygon(const double* xy, int points, COLORREF c) override;
+  void PaintCircle(double cx, double cy, double r, COLORREF c) override;
+  void PaintRing(double cx, double cy, double outer, double inner, COLORREF c) override;
+  // Measuring serves whatever draws: the shapes of a vector drawing too.
+  bool PrefersShapes() const override { return m_prefersShapes; }
+  void SetPrefersShapes(bool shapes) { m_prefersShapes = shapes; }
 
   bool Empty() const { return m_x0 > m_x1; }
   // The box as [x0, x1) x [y0, y1); grows it to hold a rectangle.
@@ -24,5 +30,7 @@ class BoundsSurface : public Surface {
   long long y1() const { return m_y1; }
 
  private:
+  void AddReal(double x0, double y0, double x1, double y1);
+  bool m_prefersShapes = false;
   long long m_x0 = LLONG_MAX, m_y0 = LLONG_MAX, m_x1 = LLONG_MIN, m_y1 = LLONG_MIN;
 };

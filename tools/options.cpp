@@ -176,7 +176,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!next(o.output) || o.output.empty()) return bad("a file name (or - for standard output)");
     } else if (name == "--format") {
       std::string v;
-      if (!next(v) || FormatFromName(v).empty()) return bad("png, pbm, bmp or bmp-rle");
+      if (!next(v) || FormatFromName(v).empty()) return bad("png, pbm, bmp, bmp-rle or svg");
       o.format = FormatFromName(v);
     } else if (name == "--batch") {
       if (!next(o.batch) || o.batch.empty()) return bad("a file of lines, or - for standard input");
@@ -265,7 +265,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     if (haveRawData || !o.dataFile.empty()) return fail("--batch takes the data from its lines, not from -d or --data-file");
     if (o.output.empty() || o.output == "-") return fail("--batch needs -o PATTERN, e.g. -o 'out/{n:06}.png'");
     if (o.format.empty()) o.format = FormatFromPath(o.output);
-    if (o.format.empty()) return fail("cannot tell the format from " + o.output + " (use .png, .pbm, .bmp or --format)");
+    if (o.format.empty()) return fail("cannot tell the format from " + o.output + " (use .png, .pbm, .bmp, .svg or --format)");
     return CheckColours(r);
   }
   if (haveRawData && !o.dataFile.empty()) return fail("give the data with -d or with --data-file, not both");
@@ -281,7 +281,7 @@ ParsedCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   }
   if (o.output.empty()) return fail("no output given (-o FILE, or -o - for standard output)");
   if (o.format.empty()) o.format = o.output == "-" ? "png" : FormatFromPath(o.output);
-  if (o.format.empty()) return fail("cannot tell the format from " + o.output + " (use .png, .pbm, .bmp or --format)");
+  if (o.format.empty()) return fail("cannot tell the format from " + o.output + " (use .png, .pbm, .bmp, .svg or --format)");
   return CheckColours(r);
 }
 
@@ -307,9 +307,9 @@ Input
       --data-file PATH   read the data as raw bytes from PATH
       --escape           in -d TEXT, turn \n \r \t \\ \0 and \xHH into bytes
 Output
-  -o, --output FILE      the image; format from the extension (.png .pbm .bmp),
+  -o, --output FILE      the image; format from the extension (.png .pbm .bmp .svg),
                          "-" writes PNG to standard output
-      --format F         png, pbm, bmp or bmp-rle (8-bit run-length bitmap)
+      --format F         png, pbm, bmp, bmp-rle (8-bit run-length bitmap) or svg
       --margin N         light pixels added on every side (default 0)
 Linear symbols (Code 39, Code 128, EAN/UPC, ...)
       --module-width N   pixels per module / narrow element (default 2)

@@ -5,7 +5,7 @@
 #include "platform/file.h"
 
 std::string FormatFromName(const std::string& name) {
-  for (const char* f : {"png", "pbm", "bmp", "bmp-rle"})
+  for (const char* f : {"png", "pbm", "bmp", "bmp-rle", "svg"})
     if (name == f) return name;
   return {};
 }
@@ -16,7 +16,7 @@ std::string FormatFromPath(const std::string& path) {
   if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return {};
   std::string ext = path.substr(dot + 1);
   for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  if (ext == "png" || ext == "pbm" || ext == "bmp") return ext;
+  if (ext == "png" || ext == "pbm" || ext == "bmp" || ext == "svg") return ext;
   return {};
 }
 

@@ -3,13 +3,15 @@
 #include <algorithm>
 
 #include "platform/bounds.h"
+#include "platform/svg.h"
 #include "tools/output.h"
 #include "tools/units.h"
 
-bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error) {
+bool ImageBox(Symbol& symbol, int margin, bool shapes, ImageGeometry& geometry, std::string& error) {
   // First pass: where does the drawing paint? Text may reach beyond the
   // symbol's own box.
   BoundsSurface bounds;
+  bounds.SetPrefersShapes(shapes);
   {
     CDC dc(&bounds);
     symbol.Draw(&dc, 0, 0);
@@ -32,9 +34,31 @@ bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error
             " pixels, more than the " + std::to_string(kMaxImageSide) + " a side that barkit makes";
     return false;
   }
-  raster.Reset(static_cast<int>(width), static_cast<int>(height));
+  geometry = ImageGeometry{static_cast<int>(width), static_cast<int>(height), static_cast<int>(margin - box.x0),
+                           static_cast<int>(margin - box.y0)};
+  return true;
+}
+
+bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error) {
+  ImageGeometry g;
+  if (!ImageBox(symbol, margin, false, g, error)) return false;
+  raster.Reset(g.width, g.height);
   CDC dc(&raster);
-  symbol.Draw(&dc, static_cast<int>(margin - box.x0), static_cast<int>(margin - box.y0));
+  symbol.Draw(&dc, g.originX, g.originY);
+  return true;
+}
+
+bool RenderSvg(Symbol& symbol, const Options& options, std::vector<BYTE>& out, std::string& error) {
+  ImageGeometry g;
+  if (!ImageBox(symbol, options.margin, true, g, error)) return false;
+  SvgSurface svg(g.width, g.height, options.fg, options.bg, options.transparent);
+  if (options.dpi) svg.SetResolution(*options.dpi);
+  {
+    CDC dc(&svg);
+    symbol.Draw(&dc, g.originX, g.originY);
+  }
+  const std::string document = svg.Encode();
+  out.assign(document.begin(), document.end());
   return true;
 }
 
@@ -45,6 +69,10 @@ bool MakeImage(const SymbolType& type, const Options& options, const std::string
   if (!symbol) {
     if (error.empty()) error = "the data cannot be encoded";
     return false;
+  }
+  if (options.format == "svg") {
+    rejected = false;
+    return RenderSvg(*symbol, options, out, error);
   }
   if (!RenderSymbol(*symbol, options.margin, raster, error)) return false;
   rejected = false;

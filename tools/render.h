@@ -1,12 +1,23 @@
 // From a symbol to an image: the image box and the drawing into a raster.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/raster.h"
 #include "tools/symbol.h"
 
 // The largest image the tool makes, in pixels on a side.
 constexpr long long kMaxImageSide = 32768;
+
+// Where the image's pixels lie: its size and where the symbol's origin goes.
+struct ImageGeometry {
+  int width = 0, height = 0, originX = 0, originY = 0;
+};
+// The image box: the symbol's Area() grown to hold everything the drawing
+// paints (as shapes when `shapes`), plus `margin` on every side.
+bool ImageBox(Symbol& symbol, int margin, bool shapes, ImageGeometry& geometry, std::string& error);
+// The symbol as an SVG document, in the options' colours.
+bool RenderSvg(Symbol& symbol, const Options& options, std::vector<BYTE>& out, std::string& error);
 
 // Draws the symbol into `raster`: its Area() grown to hold every pixel the
 // drawing paints, plus `margin` light pixels on every side, on a white

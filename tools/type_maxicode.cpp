@@ -23,9 +23,44 @@ class MaxicodeSymbol : public Symbol {
     const long long quiet = std::max(1LL, std::llround(kModulePixels * m_scale));
     return Box{-quiet, -quiet, width + quiet, height + quiet};
   }
-  void Draw(CDC* dc, int x, int y) override { m_code.Show(dc, x, y, m_scale); }
+  void Draw(CDC* dc, int x, int y) override {
+    Surface* surface = dc->GetSurface();
+    if (surface != nullptr && surface->PrefersShapes())
+      DrawShapes(*surface, x, y);
+    else
+      m_code.Show(dc, x, y, m_scale);
+  }
 
  private:
+  // The symbol as shapes, for a vector surface: the finder's three rings
+  // and one hexagon per dark module, placed and scaled as Show places the
+  // raster (the width and height of the drawing truncated as there).
+  void DrawShapes(Surface& surface, int x, int y) const {
+    const double width = static_cast<long long>(Ups::kBitmapWidth * static_cast<double>(m_scale));
+    const double height = static_cast<long long>(Ups::kBitmapHeight * static_cast<double>(m_scale));
+    const double sx = width / Ups::kBitmapWidth, sy = height / Ups::kBitmapHeight;
+    const COLORREF dark = RGB(0, 0, 0);
+    // The rings about the pixel corner (102, 101): the raster sets the
+    // pixels whose centres lie between these radii.
+    static constexpr double kRings[3][2] = {{8.86, 4.30}, {20.01, 15.18}, {31.09, 26.28}};
+    for (const auto& ring : kRings)
+      surface.PaintRing(x + 102 * sx, y + 101 * sy, ring[0] * (sx + sy) / 2, ring[1] * (sx + sy) / 2, dark);
+    // A module's hexagon covers pixel columns x0 + 1 to x0 + 6 and rows
+    // y0 + 1 to y0 + 7 of its cell, pointed at the top and bottom.
+    static constexpr double kHexagon[6][2] = {{4, 1}, {7, 2.75}, {7, 6.25}, {4, 8}, {1, 6.25}, {1, 2.75}};
+    for (int r = 0; r < 33; ++r)
+      for (int c = 0; c < 30; ++c) {
+        if (m_code.m_moduleGrid[r * 30 + c] != 2) continue;
+        const double x0 = 7 * c + (r & 1 ? 3 : 0), y0 = 6 * r;
+        double points[12];
+        for (int i = 0; i < 6; ++i) {
+          points[2 * i] = x + (x0 + kHexagon[i][0]) * sx;
+          points[2 * i + 1] = y + (y0 + kHexagon[i][1]) * sy;
+        }
+        surface.PaintPolygon(points, 6, dark);
+      }
+  }
+
   Ups m_code;
   float m_scale;
 };

@@ -120,15 +120,29 @@ TEST_F(Tool, EveryReadableTypeRoundTripsThroughTheImage) {
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
     if (c.args[1] != "pdf417" && c.args[1] != "maxicode") args.insert(args.end(), {"--height", "50"});
-    args.insert(args.end(), {"-o", "-"});
-    const Outcome r = Barkit(args);
+    DecodeRequest request{.formats = c.format, .pure = std::string(c.format) == "MaxiCode"};
+    request.code39Extended = std::string(c.format) == "Code39";
+
+    std::vector<std::string> png = args;
+    png.insert(png.end(), {"-o", "-"});
+    const Outcome r = Barkit(png);
     ASSERT_EQ(r.status, 0) << c.args[1] << ": " << r.err;
     Raster raster;
     ASSERT_TRUE(LoadPng(r.out, raster));
-    DecodeRequest request{.formats = c.format, .pure = std::string(c.format) == "MaxiCode"};
-    request.code39Extended = std::string(c.format) == "Code39";
-    const Decoded d = DecodeRaster(raster, request);
-    EXPECT_EQ(d.text, c.text) << c.args[1] << " " << c.args.back();
+    EXPECT_EQ(DecodeRaster(raster, request).text, c.text) << c.args[1] << " " << c.args.back();
+
+    // The same symbol as SVG, rasterised by an independent renderer.
+    const fs::path svg = dir / "symbol.svg", rendered = dir / "symbol.png";
+    std::vector<std::string> vector = args;
+    vector.insert(vector.end(), {"-o", svg.string()});
+    const Outcome v = Barkit(vector);
+    ASSERT_EQ(v.status, 0) << c.args[1] << ": " << v.err;
+    ASSERT_EQ(std::system(("rsvg-convert " + Quote(svg.string()) + " -o " + Quote(rendered.string())).c_str()), 0);
+    Raster fromSvg;
+    ASSERT_TRUE(LoadPng(Slurp(rendered), fromSvg));
+    EXPECT_EQ(fromSvg.Width(), raster.Width()) << c.args[1];
+    EXPECT_EQ(fromSvg.Height(), raster.Height()) << c.args[1];
+    EXPECT_EQ(DecodeRaster(fromSvg, request).text, c.text) << c.args[1] << " (svg) " << c.args.back();
   }
 }
 
