@@ -23,6 +23,7 @@ BOOL CDC::DeleteDC() {
   m_bitmapWrapper = nullptr;
   m_font = nullptr;
   m_fontWrapper = nullptr;
+  m_palette = nullptr;
   return had;
 }
 
@@ -55,9 +56,16 @@ HGDIOBJ CDC::SelectGdiObject(HDC dc, HGDIOBJ object) {
       dc->m_font = static_cast<GdiFont*>(object);
       dc->m_fontWrapper = nullptr;
       break;
-    default:
+    case GdiObject::kPalette:
+      previous = dc->SelectPalette(object);
       break;
   }
+  return previous;
+}
+
+GdiObject* CDC::SelectPalette(GdiObject* palette) {
+  GdiObject* previous = m_palette;
+  m_palette = palette;
   return previous;
 }
 

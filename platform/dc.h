@@ -32,6 +32,10 @@ class CDC : public CObject {
   CFont* SelectObject(CFont* font);
   // By raw handles: the previously selected handle of that kind.
   static HGDIOBJ SelectGdiObject(HDC dc, HGDIOBJ object);
+  // The logical palette selected into the context (null: the default one).
+  // The context keeps the handle only to hand it back; it reads nothing
+  // through it.
+  GdiObject* SelectPalette(GdiObject* palette);
   GdiBitmap* SelectedBitmap() const { return m_bitmap; }
   GdiFont* SelectedFont() const { return m_font; }
 
@@ -61,6 +65,7 @@ class CDC : public CObject {
   GdiBitmap* m_bitmap = nullptr;
   CBitmap* m_bitmapWrapper = nullptr;
   GdiFont* m_font = nullptr;
+  GdiObject* m_palette = nullptr;
   CFont* m_fontWrapper = nullptr;
   COLORREF m_textColor = RGB(0, 0, 0);
   COLORREF m_bkColor = RGB(255, 255, 255);

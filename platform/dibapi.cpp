@@ -437,7 +437,10 @@ HPALETTE CreatePalette(const LOGPALETTE* lp) {
   return palette;
 }
 
-HPALETTE SelectPalette(CDC*, HPALETTE, BOOL) { return nullptr; }
+HPALETTE SelectPalette(CDC* dc, HPALETTE palette, BOOL) {
+  if (dc == nullptr) return nullptr;
+  return static_cast<HPALETTE>(dc->SelectPalette(palette));
+}
 
 UINT RealizePalette(CDC* dc, HPALETTE palette) {
   if (dc == nullptr || palette == nullptr) return 0;

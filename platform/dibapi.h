@@ -113,8 +113,9 @@ typedef GdiPalette* HPALETTE;
 
 // A palette of 1 to 256 entries, null otherwise. Release it with DeleteObject.
 HPALETTE CreatePalette(const LOGPALETTE* palette);
-// Device contexts paint in true colour and keep no palette selection, so
-// selecting one only checks it and returns null (the default palette).
+// Selects `palette` (null: the default one) into the context and returns
+// the one it replaces. Contexts paint in true colour: the selection only
+// records which palette a host asked for.
 HPALETTE SelectPalette(CDC* dc, HPALETTE palette, BOOL background);
 // The entries of `palette` (just selected into `dc`) mapped to the device:
 // all of them on a context, 0 without one.

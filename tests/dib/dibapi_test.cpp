@@ -315,6 +315,7 @@ TEST(Palettes, CreateSelectRealise) {
   CDC dc(&raster);
   EXPECT_EQ(SelectPalette(&dc, palette, FALSE), nullptr);
   EXPECT_EQ(RealizePalette(&dc, palette), 3u);
+  EXPECT_EQ(SelectPalette(&dc, nullptr, FALSE), palette) << "the previous palette comes back";
   EXPECT_EQ(RealizePalette(nullptr, palette), 0u);
   EXPECT_TRUE(DeleteObject(palette));
 
