@@ -7,6 +7,7 @@
 #include <zint.h>
 
 #include <cstring>
+#include <string>
 
 #include "linear/bar.h"
 #include "platform/dc.h"
@@ -59,22 +60,40 @@ void PeerRow(benchmark::State& state, const char* text, int symbology) {
   state.counters["height"] = height;
 }
 
-void Code39_Ours(benchmark::State& s) { OursRow(s, "1999", Bar::kCode39); }
-void Code39_Peer(benchmark::State& s) { PeerRow(s, "1999", BARCODE_CODE39); }
-void Code128_Ours(benchmark::State& s) { OursRow(s, "Ab12345", Bar::kCode128); }
-void Code128_Peer(benchmark::State& s) { PeerRow(s, "Ab12345", BARCODE_CODE128); }
-void Ean13_Ours(benchmark::State& s) { OursRow(s, "400638133393", Bar::kEan13); }
-void Ean13_Peer(benchmark::State& s) { PeerRow(s, "400638133393", BARCODE_EANX); }
-void Code93_Ours(benchmark::State& s) { OursRow(s, "TEST93", Bar::kCode93); }
-void Code93_Peer(benchmark::State& s) { PeerRow(s, "TEST93", BARCODE_CODE93); }
+// One row per symbology: ours and the peer's on the same data.
+struct Row {
+  const char* name;
+  const char* text;
+  int ours;
+  int peer;
+};
+constexpr Row kRows[] = {
+    {"code39 1999", "1999", Bar::kCode39, BARCODE_CODE39},
+    {"code128 Ab12345", "Ab12345", Bar::kCode128, BARCODE_CODE128},
+    {"ean128 (01)09501101530003", "0109501101530003", Bar::kEan128, BARCODE_GS1_128},
+    {"ean13 400638133393", "400638133393", Bar::kEan13, BARCODE_EANX},
+    {"upca 03600029145", "03600029145", Bar::kUpcA, BARCODE_UPCA},
+    {"upce 0123456", "0123456", Bar::kUpcE, BARCODE_UPCE},
+    {"ean8 9638507", "9638507", Bar::kEan8, BARCODE_EANX},
+    {"ean5 52495", "52495", Bar::kAddOn5, BARCODE_EANX},
+    {"itf 1234567890", "1234567890", Bar::kInterleaved25, BARCODE_C25INTER},
+    {"code93 TEST93", "TEST93", Bar::kCode93, BARCODE_CODE93},
+    {"codabar A40156B", "A40156B", Bar::kCodabar, BARCODE_CODABAR},
+};
 
 }  // namespace
 
-BENCHMARK(Code39_Ours);
-BENCHMARK(Code39_Peer);
-BENCHMARK(Code128_Ours);
-BENCHMARK(Code128_Peer);
-BENCHMARK(Ean13_Ours);
-BENCHMARK(Ean13_Peer);
-BENCHMARK(Code93_Ours);
-BENCHMARK(Code93_Peer);
+// Registered at load: "<row>/barkit" and "<row>/zint", which the table of
+// ./run-bench pairs.
+[[maybe_unused]] const bool kRegistered = [] {
+  for (const Row& row : kRows) {
+    const std::string name = row.name;
+    benchmark::RegisterBenchmark((name + "/barkit").c_str(),
+                                 [row](benchmark::State& s) { OursRow(s, row.text, row.ours); });
+    // The peer wants the GS1 application identifier in brackets.
+    const char* peerText = row.peer == BARCODE_GS1_128 ? "[01]09501101530003" : row.text;
+    benchmark::RegisterBenchmark((name + "/zint").c_str(),
+                                 [row, peerText](benchmark::State& s) { PeerRow(s, peerText, row.peer); });
+  }
+  return true;
+}();

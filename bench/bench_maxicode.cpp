@@ -75,7 +75,7 @@ void PeerEncodeAndBuffer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OurGenUcShow)->Name("maxicode/ours/GenUc+Show");
-BENCHMARK(OurGenUc)->Name("maxicode/ours/GenUc");
-BENCHMARK(OurShow)->Name("maxicode/ours/Show");
-BENCHMARK(PeerEncodeAndBuffer)->Name("maxicode/peer/Encode_and_Buffer");
+BENCHMARK(OurGenUcShow)->Name("maxicode mode 2 default/barkit");
+BENCHMARK(OurGenUc)->Name("maxicode encoding only/barkit");
+BENCHMARK(OurShow)->Name("maxicode drawing only/barkit");
+BENCHMARK(PeerEncodeAndBuffer)->Name("maxicode mode 2 default/zint");

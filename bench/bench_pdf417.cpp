@@ -73,9 +73,9 @@ void BM_Pdf417_Default_Peer(benchmark::State& state) { RunPeer(state, kDefaultTe
 void BM_Pdf417_Mixed500_Level5(benchmark::State& state) { RunOurs(state, MixedMessage(), 5); }
 void BM_Pdf417_Mixed500_Level5_Peer(benchmark::State& state) { RunPeer(state, MixedMessage(), 5); }
 
-BENCHMARK(BM_Pdf417_Default);
-BENCHMARK(BM_Pdf417_Default_Peer);
-BENCHMARK(BM_Pdf417_Mixed500_Level5);
-BENCHMARK(BM_Pdf417_Mixed500_Level5_Peer);
+BENCHMARK(BM_Pdf417_Default)->Name("pdf417 default object/barkit");
+BENCHMARK(BM_Pdf417_Default_Peer)->Name("pdf417 default object/zint");
+BENCHMARK(BM_Pdf417_Mixed500_Level5)->Name("pdf417 500 bytes mixed, level 5/barkit");
+BENCHMARK(BM_Pdf417_Mixed500_Level5_Peer)->Name("pdf417 500 bytes mixed, level 5/zint");
 
 }  // namespace

@@ -72,13 +72,13 @@ void BM_Postnet_Peer_9digits(benchmark::State& state) { PeerBuffer(state, BARCOD
 void BM_RM4state_Show(benchmark::State& state) { OurShow<RM4state>(state, RM4state().m_text); }
 void BM_RM4state_Peer(benchmark::State& state) { PeerBuffer(state, BARCODE_RM4SCC, RM4state().m_text); }
 
-BENCHMARK(BM_Postnet_Show);
-BENCHMARK(BM_Postnet_Peer);
-BENCHMARK(BM_Postnet_Show_9digits);
-BENCHMARK(BM_Postnet_Peer_9digits);
-BENCHMARK(BM_RM4state_Show);
-BENCHMARK(BM_RM4state_Peer);
-BENCHMARK(BM_Postnet_Unpainted);
-BENCHMARK(BM_RM4state_Unpainted);
+BENCHMARK(BM_Postnet_Show)->Name("postnet 12345/barkit");
+BENCHMARK(BM_Postnet_Peer)->Name("postnet 12345/zint");
+BENCHMARK(BM_Postnet_Show_9digits)->Name("postnet 123456789/barkit");
+BENCHMARK(BM_Postnet_Peer_9digits)->Name("postnet 123456789/zint");
+BENCHMARK(BM_RM4state_Show)->Name("rm4scc SN34RD1A/barkit");
+BENCHMARK(BM_RM4state_Peer)->Name("rm4scc SN34RD1A/zint");
+BENCHMARK(BM_Postnet_Unpainted)->Name("postnet encoding only/barkit");
+BENCHMARK(BM_RM4state_Unpainted)->Name("rm4scc encoding only/barkit");
 
 }  // namespace

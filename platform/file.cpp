@@ -221,6 +221,53 @@ bool WriteWholeFile(const char* path, const void* data, size_t size, std::string
   const size_t slash = target.rfind('/');
   const std::string dir = slash == std::string::npos ? "" : target.substr(0, slash + 1);
   const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+
+  // Where the file system allows it, the data goes into an unnamed file
+  // first, which is given its name once it is whole: one directory entry
+  // for a new file. An existing file is replaced by renaming over it.
+  const int unnamed = ::open(dir.empty() ? "." : dir.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+  if (unnamed >= 0) {
+    const bool written = WriteAll(unnamed, bytes, size);
+    const int writeErrno = errno;
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", unnamed);
+    bool named = written && ::linkat(AT_FDCWD, proc, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    if (written && !named && errno == EEXIST) {
+      for (int attempt = 0; attempt < 16 && !named; ++attempt) {
+        uint64_t nonce = 0;
+        if (::getrandom(&nonce, sizeof nonce, 0) != sizeof nonce) nonce = static_cast<uint64_t>(::getpid()) * 7919 + attempt;
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(nonce));
+        const std::string temp = dir + "." + base + suffix;
+        if (::linkat(AT_FDCWD, proc, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+          if (errno == EEXIST) continue;
+          break;
+        }
+        named = ::rename(temp.c_str(), target.c_str()) == 0;
+        if (!named) ::unlink(temp.c_str());
+        break;
+      }
+    }
+    const int nameErrno = errno;
+    const bool closed = ::close(unnamed) == 0;
+    if (named && closed) return true;
+    if (!written) {
+      error = "cannot write " + target + ": " + std::strerror(writeErrno);
+      return false;
+    }
+    if (named) {  // the close failed: the data may not all be there
+      ::unlink(target.c_str());
+      error = "cannot write " + target + ": " + std::strerror(errno);
+      return false;
+    }
+    errno = nameErrno;
+    if (errno != EXDEV && errno != ENOENT && errno != EPERM && errno != EOPNOTSUPP) {
+      error = "cannot write " + target + ": " + std::strerror(errno);
+      return false;
+    }
+    // No /proc or no link across: the named temporary file below.
+  }
+
   std::string temp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {

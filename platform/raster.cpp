@@ -27,6 +27,46 @@ inline void PutRop(BYTE* p, BYTE index, COLORREF c) {
   p[2] = ApplyRop(index, static_cast<BYTE>(GetBValue(c)), p[2]);
 }
 
+// The 24 bytes of eight black (0) or white (1) pixels for each byte value.
+struct BlackWhiteTable {
+  BYTE bytes[256][24];
+};
+constexpr BlackWhiteTable MakeBlackWhiteTable() {
+  BlackWhiteTable t{};
+  for (int v = 0; v < 256; ++v)
+    for (int i = 0; i < 24; ++i) t.bytes[v][i] = (v >> (7 - i / 3)) & 1 ? 255 : 0;
+  return t;
+}
+constexpr BlackWhiteTable kBlackWhite = MakeBlackWhiteTable();
+
+// Packs a row of RGB pixels into bits (1 = white, most significant bit
+// first) when every pixel is black or white; false otherwise. Eight pixels
+// at a time: their red bytes give the packed byte, and the 24 bytes must be
+// exactly that byte's expansion.
+bool PackBlackWhiteRow(const BYTE* rgb, int width, BYTE* out) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8, rgb += 24) {
+    const BYTE packed = static_cast<BYTE>((rgb[0] & 0x80) | (rgb[3] & 0x80) >> 1 | (rgb[6] & 0x80) >> 2 |
+                                          (rgb[9] & 0x80) >> 3 | (rgb[12] & 0x80) >> 4 | (rgb[15] & 0x80) >> 5 |
+                                          (rgb[18] & 0x80) >> 6 | (rgb[21] & 0x80) >> 7);
+    uint64_t a[3], b[3];
+    std::memcpy(a, rgb, 24);
+    std::memcpy(b, kBlackWhite.bytes[packed], 24);
+    if (((a[0] ^ b[0]) | (a[1] ^ b[1]) | (a[2] ^ b[2])) != 0) return false;
+    *out++ = packed;
+  }
+  if (x < width) {
+    BYTE packed = 0;
+    for (int i = 0; x < width; ++x, ++i, rgb += 3) {
+      const BYTE v = rgb[0];
+      if ((v != 0 && v != 255) || rgb[1] != v || rgb[2] != v) return false;
+      if (v) packed |= static_cast<BYTE>(0x80 >> i);
+    }
+    *out = packed;
+  }
+  return true;
+}
+
 inline COLORREF ResolveRop(BYTE index, COLORREF c) {
   return RGB(ApplyRop(index, static_cast<BYTE>(GetRValue(c)), 0), ApplyRop(index, static_cast<BYTE>(GetGValue(c)), 0),
              ApplyRop(index, static_cast<BYTE>(GetBValue(c)), 0));
@@ -76,10 +116,9 @@ void Raster::FillRect(int x, int y, int w, int h, COLORREF c) {
 }
 
 bool Raster::IsBlackAndWhite() const {
-  for (size_t i = 0; i < m_pixels.size(); i += 3) {
-    const BYTE v = m_pixels[i];
-    if ((v != 0 && v != 255) || m_pixels[i + 1] != v || m_pixels[i + 2] != v) return false;
-  }
+  std::vector<BYTE> packed((static_cast<size_t>(m_width) + 7) / 8);
+  for (int y = 0; y < m_height; ++y)
+    if (!PackBlackWhiteRow(Row(y), m_width, packed.data())) return false;
   return true;
 }
 
@@ -399,7 +438,9 @@ void PngFlush(png_structp) {}
 
 // `row` has room for one packed 1-bit row; it is made by the caller so that
 // nothing with a destructor lives across the setjmp below.
-bool EncodeRows(const Raster& r, PngSink& sink, int level, long transparent, bool mono, BYTE* row, size_t rowBytes) {
+// `mono`, when not null, holds the rows packed to one bit a pixel, `rowBytes`
+// apart; it and everything else with a destructor live outside the setjmp.
+bool EncodeRows(const Raster& r, PngSink& sink, int level, long transparent, const BYTE* mono, size_t rowBytes) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -413,6 +454,10 @@ bool EncodeRows(const Raster& r, PngSink& sink, int level, long transparent, boo
   }
   png_set_write_fn(png, &sink, PngWrite, PngFlush);
   if (level >= 0) png_set_compression_level(png, std::min(level, 9));
+  // Bar code images are small and mostly runs: a small compression state
+  // is as good and much cheaper to set up for each image.
+  const size_t bytes = (mono ? rowBytes : static_cast<size_t>(r.Width()) * 3 + 1) * r.Height();
+  if (bytes < (size_t{1} << 16)) png_set_compression_mem_level(png, 4);
   png_set_IHDR(png, info, r.Width(), r.Height(), mono ? 1 : 8, mono ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   if (transparent >= 0) {
@@ -429,17 +474,8 @@ bool EncodeRows(const Raster& r, PngSink& sink, int level, long transparent, boo
   }
   if (mono) png_set_filter(png, 0, PNG_FILTER_NONE);
   png_write_info(png, info);
-  for (int y = 0; y < r.Height(); ++y) {
-    const BYTE* src = r.Row(y);
-    if (mono) {
-      std::memset(row, 0, rowBytes);
-      for (int x = 0; x < r.Width(); ++x)
-        if (src[x * 3]) row[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
-      png_write_row(png, row);
-    } else {
-      png_write_row(png, const_cast<BYTE*>(src));
-    }
-  }
+  for (int y = 0; y < r.Height(); ++y)
+    png_write_row(png, const_cast<BYTE*>(mono ? mono + static_cast<size_t>(y) * rowBytes : r.Row(y)));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return !sink.failed;
@@ -447,9 +483,20 @@ bool EncodeRows(const Raster& r, PngSink& sink, int level, long transparent, boo
 
 bool Encode(const Raster& r, PngSink& sink, int level, long transparent) {
   if (r.Width() <= 0 || r.Height() <= 0) return false;
-  const bool mono = r.IsBlackAndWhite();
-  std::vector<BYTE> row((r.Width() + 7) / 8);
-  return EncodeRows(r, sink, level, transparent, mono, row.data(), row.size());
+  // Black and white images are written one bit a pixel.
+  const size_t rowBytes = (static_cast<size_t>(r.Width()) + 7) / 8;
+  std::vector<BYTE> mono(rowBytes * r.Height());
+  bool isMono = true;
+  const size_t rgbBytes = static_cast<size_t>(r.Width()) * 3;
+  for (int y = 0; y < r.Height() && isMono; ++y) {
+    // Bar code rows mostly repeat the row above: a comparison is cheaper
+    // than packing.
+    if (y > 0 && std::memcmp(r.Row(y), r.Row(y - 1), rgbBytes) == 0)
+      std::memcpy(&mono[y * rowBytes], &mono[(y - 1) * rowBytes], rowBytes);
+    else
+      isMono = PackBlackWhiteRow(r.Row(y), r.Width(), &mono[y * rowBytes]);
+  }
+  return EncodeRows(r, sink, level, transparent, isMono ? mono.data() : nullptr, rowBytes);
 }
 
 }  // namespace

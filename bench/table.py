@@ -1,0 +1,39 @@
+"""Prints the benchmark table: one row per symbol, ours beside the peer's."""
+import json
+import platform
+import sys
+
+
+def rate(entry):
+    # Symbols per second: the median's items per second, else 1 / time.
+    for key in ("items_per_second", "symbols/s"):
+        if key in entry:
+            return entry[key]
+    seconds = entry["real_time"] * {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1}[entry["time_unit"]]
+    return 1 / seconds
+
+
+def main(path):
+    with open(path) as f:
+        report = json.load(f)
+    rows = {}
+    for entry in report["benchmarks"]:
+        if entry.get("aggregate_name", "median") != "median":
+            continue
+        name = entry.get("run_name", entry["name"])
+        row, _, who = name.rpartition("/")
+        rows.setdefault(row, {})[who] = rate(entry)
+    context = report["context"]
+    print(f"{platform.processor() or platform.machine()}, {context['num_cpus']} cores at "
+          f"{context['mhz_per_cpu']} MHz; one core per row, median of 3\n")
+    print("| symbol | barkit (symbols/s) | zint (symbols/s) | barkit / zint |")
+    print("|---|---:|---:|---:|")
+    for row, who in rows.items():
+        ours, peer = who.get("barkit"), who.get("zint")
+        ratio = f"{ours / peer:.1f}x" if ours and peer else ""
+        fmt = lambda v: f"{v:,.0f}" if v else "-"
+        print(f"| {row} | {fmt(ours)} | {fmt(peer)} | {ratio} |")
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])
