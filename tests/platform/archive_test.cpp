@@ -199,6 +199,11 @@ TEST(File, WholeFileWriteLeavesNothingBehindOnFailure) {
   ASSERT_TRUE(WriteWholeFile(target.c_str(), "abc", 3, error)) << error;
   CFile f(target.c_str(), CFile::modeRead);
   EXPECT_EQ(f.GetLength(), 3u);
+  ASSERT_TRUE(WriteWholeFile(target.c_str(), "replaced", 8, error)) << "an existing file is replaced";
+  CFile g(target.c_str(), CFile::modeRead);
+  char back[9] = {};
+  EXPECT_EQ(g.Read(back, 8), 8u);
+  EXPECT_STREQ(back, "replaced");
   EXPECT_FALSE(WriteWholeFile((std::string(dir) + "/missing/out.bin").c_str(), "abc", 3, error));
   EXPECT_NE(error.find("cannot create"), std::string::npos);
   // Only the target itself is in the folder: no temporary file is left.
