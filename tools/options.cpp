@@ -299,7 +299,9 @@ std::string ListText() {
 
 std::string HelpText() {
   std::string text = std::string(kUsageLine) + "\n\n" +
-R"(Draws one bar code symbol into an image file.
+R"(Draws one bar code symbol (or, with --batch, one per line of a file) into an
+image file: PNG, PBM, BMP or SVG. The image holds the symbol with its quiet
+zones and human-readable text.
 
 Input
   -t, --type TYPE        symbology: a name from --list, or a linear code 0-12
@@ -313,7 +315,8 @@ Output
       --margin N         light pixels added on every side (default 0)
 Linear symbols (Code 39, Code 128, EAN/UPC, ...)
       --module-width N   pixels per module / narrow element (default 2)
-      --wide-width N     pixels per wide element, Code 39, 2 of 5, Codabar (default 5)
+      --wide-width N     pixels per wide element, Code 39, 2 of 5, Codabar
+                         (default 5 at module width 2, else 2.5 module widths)
       --height N         bar height in pixels (default 6)
       --text-mode N      0 no text, 1 text at the left, 2 centred (default 1)
       --orientation N    0 upright, 1/2/3 turned 90/180/270 degrees (default 0)
@@ -355,12 +358,32 @@ Other
 Exit status: 0 written; 1 the data cannot be encoded (nothing is written);
 2 a bad option or value.
 
-Examples
-  barkit -t code39 -d HELLO -o hello.png
-  barkit -t code128 -d 'Ab12345' --module-width 3 --height 60 -o a.png
-  barkit -t ean13 -d 400638133393 --addon 12 --height 80 -o book.png
+Examples, one for each type
+  barkit -t code39 -d 'Hello, World' -o code39.png           full ASCII Code 39
+  barkit -t code39-plain -d 'CODE-39 $5' -o plain.png         plain Code 39
+  barkit -t code128 -d Ab12345 --height 60 -o code128.png     code sets chosen for you
+  barkit -t code128a --escape -d 'TAB\tA' -o a.png             code set A only
+  barkit -t code128b -d 'lower case' -o b.png                 code set B only
+  barkit -t ean128 -d 0109501101530003 -o gs1.png             GS1-128 (FNC1 first)
+  barkit -t ean128-check -d 012345678901234567890 -o sscc.png  21 characters + check digit
+  barkit -t upca -d 03600029145 --height 60 -o upca.png       check digit added
+  barkit -t upce -d 0123456 -o upce.png
+  barkit -t ean13 -d 400638133393 --addon 12 -o book.png      with a two-digit add-on
+  barkit -t ean8 -d 9638507 -o ean8.png
+  barkit -t ean2 -d 12 -o ean2.png
+  barkit -t ean5 -d 52495 -o ean5.png
+  barkit -t itf -d 1234567890 --wide-width 6 -o itf.png
+  barkit -t code25 -d 12345 -o code25.png
+  barkit -t code93 -d 'Code 93' -o code93.png
+  barkit -t codabar -d A40156B -o codabar.png                 start and stop A to D
   barkit -t pdf417 --data-file ticket.bin --security-level 5 -o ticket.png
-  barkit -t maxicode --mode 2 --postal-code 152382802 -d 'parcel' -o label.png
+  barkit -t postnet -d 12345 --resolution 300 -o zip.png
+  barkit -t rm4scc -d SN34RD1A --dpi 600 -o mail.png
+  barkit -t maxicode --mode 2 --postal-code 152382802 --country 840 \
+      --service-class 1 --escape -d '[)>\x1e01\x1d96...' -o parcel.png
+  barkit -t maxicode --mode 4 -d 'Hello' -o maxi.svg          vector output
+  barkit -t code128 --batch labels.txt --threads 8 -o 'out/{n:06}-{data}.png'
+  barkit -t code39 -d PART-42 --dpi 300 --module-mm 0.33 --fg 003366 --bg none -o part.png
 )";
   return text;
 }

@@ -257,6 +257,37 @@ TEST_F(Tool, ColoursApplyToBarsTextAndGround) {
   EXPECT_EQ(Barkit({"-t", "code39", "-d", "AB", "--fg", "ffffff", "-o", "x.png"}).status, 2);
 }
 
+// Every example of the manual runs as written (examples that need a file of
+// their own are left out).
+TEST_F(Tool, EveryHelpExampleWorks) {
+  const Outcome help = Barkit({"--help"});
+  ASSERT_EQ(help.status, 0);
+  std::istringstream lines(help.out);
+  std::string line, command;
+  int ran = 0;
+  while (std::getline(lines, line)) {
+    if (command.empty() && line.rfind("  barkit ", 0) != 0) continue;
+    command += line;
+    if (!command.empty() && command.back() == '\\') {
+      command.pop_back();
+      continue;
+    }
+    // Drop the comment after the command: it starts after two spaces past
+    // the output file.
+    const size_t out = command.find(" -o ");
+    const size_t comment = command.find("  ", out == std::string::npos ? 0 : out + 4);
+    if (comment != std::string::npos) command.resize(comment);
+    if (command.find("--data-file") == std::string::npos && command.find("--batch") == std::string::npos) {
+      const std::string shell = "cd " + Quote(dir.string()) + " && " + Quote(BARKIT_TOOL) + command.substr(command.find("barkit") + 6) +
+                                " 2>err.txt";
+      EXPECT_EQ(std::system(shell.c_str()), 0) << command << "\n" << Slurp(dir / "err.txt");
+      ++ran;
+    }
+    command.clear();
+  }
+  EXPECT_GT(ran, 15);
+}
+
 TEST_F(Tool, ListHelpVersion) {
   Outcome r = Barkit({"--list"});
   ASSERT_EQ(r.status, 0);
