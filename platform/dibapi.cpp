@@ -392,6 +392,7 @@ uint64_t DibStride(int64_t width, int bitCount) {
 bool CheckDibHeader(const BITMAPINFOHEADER& h, DibGeometry* out) {
   if (h.biSize != kInfoHeaderSize) return false;
   if (h.biWidth <= 0 || h.biWidth > kMaxDibSide || h.biHeight <= 0 || h.biHeight > kMaxDibSide) return false;
+  if (int64_t{h.biWidth} * h.biHeight > kMaxDibPixels) return false;
   if (h.biPlanes != 1) return false;
   const int b = h.biBitCount;
   if (b != 1 && b != 4 && b != 8 && b != 16 && b != 24 && b != 32) return false;
@@ -439,7 +440,9 @@ HPALETTE CreatePalette(const LOGPALETTE* lp) {
 
 HPALETTE SelectPalette(CDC* dc, HPALETTE palette, BOOL) {
   if (dc == nullptr) return nullptr;
-  return static_cast<HPALETTE>(dc->SelectPalette(palette));
+  // The handle that comes back may name a palette deleted since it was
+  // selected: it is handed back as a value, never looked through.
+  return reinterpret_cast<HPALETTE>(dc->SelectPalette(palette));
 }
 
 UINT RealizePalette(CDC* dc, HPALETTE palette) {

@@ -40,6 +40,10 @@ constexpr int kMaxColorEntries = 256;
 // The largest width or height of a bitmap we take (larger ones are refused
 // as malformed rather than allocated).
 constexpr int kMaxDibSide = 1 << 16;
+// The most pixels a bitmap may have: 16 megapixels, ample for labels and
+// pages at printer resolutions. A few bytes of run-length data can describe
+// any size, so the size itself is what bounds the work of expanding one.
+constexpr int64_t kMaxDibPixels = int64_t{1} << 24;
 
 struct BITMAPINFOHEADER {
   DWORD biSize = 0;

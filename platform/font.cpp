@@ -174,6 +174,11 @@ FontCache& ThreadFonts() {
 
 }  // namespace
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer) && !defined(__SANITIZE_ADDRESS__)
+#define __SANITIZE_ADDRESS__ 1
+#endif
+#endif
 #if defined(__SANITIZE_ADDRESS__)
 // fontconfig keeps its configuration for the life of the process; the leak
 // checker is told so, since freeing it at exit is not safe while other

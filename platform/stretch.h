@@ -79,8 +79,8 @@ inline Box TextCell(int x, int y, int turn, int64_t width, int64_t height, int s
   const int* m = kTextMap[turn];
   const int64_t u1 = width - 1, v1 = height - 1;
   if (u1 < 0 || v1 < 0) return b;
-  const int64_t ax = x + m[2], ay = y + m[5];
-  const int64_t bx = x + m[0] * u1 + m[1] * v1 + m[2], by = y + m[3] * u1 + m[4] * v1 + m[5];
+  const int64_t ax = int64_t{x} + m[2], ay = int64_t{y} + m[5];
+  const int64_t bx = int64_t{x} + m[0] * u1 + m[1] * v1 + m[2], by = int64_t{y} + m[3] * u1 + m[4] * v1 + m[5];
   b.x0 = std::max<int64_t>(std::min(ax, bx), 0);
   b.y0 = std::max<int64_t>(std::min(ay, by), 0);
   b.x1 = std::min<int64_t>(std::max(ax, bx) + 1, surfaceWidth);

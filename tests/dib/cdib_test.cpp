@@ -280,7 +280,12 @@ TEST_P(CDibCompress, CompressAndExpandKeepThePixels) {
   file.SeekToBegin();
   ASSERT_TRUE(dib->Read(&file));
 
-  ASSERT_TRUE(dib->Compress(nullptr, TRUE));
+  // On a real context: the palette selected for the work is replaced by
+  // the new one, and the context hands back the one it had.
+  Raster screen(4, 4);
+  CDC dc(&screen);
+  ASSERT_TRUE(dib->Compress(&dc, TRUE));
+  EXPECT_EQ(SelectPalette(&dc, nullptr, FALSE), nullptr);
   const BITMAPINFOHEADER h = dib->Header();
   EXPECT_EQ(h.biCompression, b == 4 ? BI_RLE4 : BI_RLE8);
   EXPECT_EQ(static_cast<DWORD>(dib->GetSizeImage()), h.biSizeImage);

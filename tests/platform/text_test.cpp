@@ -122,6 +122,22 @@ TEST(Text, UsesTextColourAndTransparentModeLeavesTheGround) {
   EXPECT_FALSE(other) << "glyphs are drawn without grey levels";
 }
 
+// Found by fuzzing: an opaque turned string anchored at the edge of the
+// int range overflowed while its cell was worked out.
+TEST(Text, AnchorsAtTheEndsOfTheIntRangeAreSafe) {
+  for (int escapement : {0, 900, 1800, 2700}) {
+    Raster r(20, 20);
+    CDC dc(&r);
+    CFont font;
+    LOGFONT lf = Arial(24, escapement);
+    ASSERT_TRUE(font.CreateFontIndirect(&lf));
+    dc.SelectObject(&font);
+    for (int x : {INT_MIN, INT_MAX})
+      for (int y : {INT_MIN, INT_MAX, 0}) dc.TextOut(x, y, "1999", 4);
+  }
+  SUCCEED() << "the sanitizers watch the arithmetic";
+}
+
 TEST(Text, SameTextDrawsTheSamePixelsAndClipsAtTheEdges) {
   Raster a(60, 30), b(60, 30);
   for (Raster* r : {&a, &b}) {
