@@ -368,8 +368,8 @@ BOOL CDib::Read(CFile* file) {
     }
     if (problem == nullptr) {
       // The information header, the colour table and anything up to the rows.
-      const std::optional<ULONGLONG> afterInfo =
-          left ? std::optional<ULONGLONG>(*left - kInfoHeaderSize) : std::nullopt;
+      std::optional<ULONGLONG> afterInfo;
+      if (left) afterInfo.emplace(*left - kInfoHeaderSize);
       std::unique_ptr<BYTE[]> block = ReadBlock(file, kInfoHeaderSize, offset - kHeadersSize, afterInfo);
       if (!block) {
         problem = kTruncated;
