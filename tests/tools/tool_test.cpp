@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "dib/dib.h"
 #include "tests/support/decode.h"
 
 namespace fs = std::filesystem;
@@ -286,6 +287,37 @@ TEST_F(Tool, EveryHelpExampleWorks) {
     command.clear();
   }
   EXPECT_GT(ran, 15);
+}
+
+TEST_F(Tool, BitmapsAndVectorsCarryTheColours) {
+  // A Windows bitmap, 1 bit a pixel for black and white, read back and
+  // decoded.
+  Outcome r = Barkit({"-t", "code128", "-d", "BMP out", "--height", "40", "-o", (dir / "x.bmp").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  for (const char* format : {"bmp", "bmp-rle"}) {
+    r = Barkit({"-t", "code128", "-d", "BMP out", "--height", "40", "--format", format, "-o",
+                (dir / (std::string(format) + ".out")).string()});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string bytes = Slurp(dir / (std::string(format) + ".out"));
+    ASSERT_EQ(bytes.substr(0, 2), "BM");
+    CMemFile file(bytes.data(), bytes.size());
+    CDib dib;
+    ASSERT_TRUE(dib.Read(&file)) << format;
+    const CSize size = dib.GetDimensions();
+    EXPECT_EQ(dib.Header().biBitCount, std::string(format) == "bmp" ? 1 : 8) << format;
+    Raster raster(size.cx, size.cy);
+    CDC dc(&raster);
+    ASSERT_TRUE(dib.Draw(&dc, CPoint{0, 0}, size));
+    EXPECT_EQ(DecodeRaster(raster, {.formats = "Code128"}).text, "BMP out") << format;
+  }
+  // SVG: the bars and the text in the foreground colour; no ground.
+  r = Barkit({"-t", "code39", "-d", "AB", "--fg", "800000", "--bg", "none", "-o", (dir / "c.svg").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string svg = Slurp(dir / "c.svg");
+  EXPECT_NE(svg.find("<g fill=\"#800000\""), std::string::npos);
+  EXPECT_NE(svg.find("<text"), std::string::npos);
+  EXPECT_EQ(svg.find("#ffffff"), std::string::npos) << "a transparent ground paints nothing";
+  EXPECT_EQ(svg.find("#000000"), std::string::npos);
 }
 
 TEST_F(Tool, ListHelpVersion) {
