@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "linear/elements.h"
+
 namespace code128 {
 
 inline constexpr int kValueCount = 106;  // 0 to 105; STOP is kept apart
@@ -41,22 +43,12 @@ inline constexpr const char* kWidths[kValueCount] = {
 };
 inline constexpr const char* kStopWidths = "2331112";
 
-// Element codes of a pattern that begins with a bar.
-template <int N>
-constexpr std::array<int8_t, N> BarFirstCodes(const char* widths) {
-  std::array<int8_t, N> codes{};
-  for (int i = 0; i < N; ++i) {
-    const int w = widths[i] - '0';
-    codes[i] = static_cast<int8_t>(i % 2 == 0 ? w + 3 : w - 1);
-  }
-  return codes;
-}
 
 inline constexpr auto kPatterns = [] {
   std::array<std::array<int8_t, kCharElements>, kValueCount> table{};
-  for (int v = 0; v < kValueCount; ++v) table[v] = BarFirstCodes<kCharElements>(kWidths[v]);
+  for (int v = 0; v < kValueCount; ++v) table[v] = linear::BarFirstCodes<kCharElements>(kWidths[v]);
   return table;
 }();
-inline constexpr auto kStop = BarFirstCodes<kStopElements>(kStopWidths);
+inline constexpr auto kStop = linear::BarFirstCodes<kStopElements>(kStopWidths);
 
 }  // namespace code128

@@ -2,6 +2,7 @@
 // shift character and a letter; two modulo-47 check characters C and K.
 // A length outside 0 to 39 (the text field's room) is refused with result 1.
 #include "linear/bar.h"
+#include "linear/elements.h"
 #include "linear/code93_table.h"
 
 namespace {
@@ -9,13 +10,6 @@ namespace {
 constexpr int kMaxTextLength = Bar::kTextSize - 1;
 constexpr int kMaxValues = 2 * kMaxTextLength + 2;  // every byte shifted, C and K
 
-template <size_t N>
-void Append(Bar& bar, const std::array<int8_t, N>& codes) {
-  int32_t& count = bar.m_elementCount;
-  if (count < 0 || count > Bar::kMaxElements - static_cast<int>(N)) return;
-  for (size_t k = 0; k < N; ++k) bar.m_elements[count + k] = codes[k];
-  count += static_cast<int32_t>(N);
-}
 
 // Weighted sum modulo 47, the rightmost value weighing 1 and the weights
 // cycling up to `maxWeight`.
@@ -47,8 +41,8 @@ int Bar::T93() {
   values[m] = CheckValue(values, m, 20);
   values[m + 1] = CheckValue(values, m + 1, 15);
 
-  Append(*this, code93::kStart);
-  for (int k = 0; k < m + 2; ++k) Append(*this, code93::kPatterns[values[k]]);
-  Append(*this, code93::kStop);
+  linear::AppendElements(*this, code93::kStart);
+  for (int k = 0; k < m + 2; ++k) linear::AppendElements(*this, code93::kPatterns[values[k]]);
+  linear::AppendElements(*this, code93::kStop);
   return 0;
 }

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 
+#include "linear/elements.h"
+
 namespace code93 {
 
 inline constexpr int kValueCount = 47;
@@ -33,23 +35,14 @@ inline constexpr const char* kWidths[kValueCount] = {
 inline constexpr const char* kStartWidths = "111141";
 inline constexpr const char* kStopWidths = "1111411";  // stop and termination bar
 
-template <int N>
-constexpr std::array<int8_t, N> BarFirstCodes(const char* widths) {
-  std::array<int8_t, N> codes{};
-  for (int i = 0; i < N; ++i) {
-    const int w = widths[i] - '0';
-    codes[i] = static_cast<int8_t>(i % 2 == 0 ? w + 3 : w - 1);
-  }
-  return codes;
-}
 
 inline constexpr auto kPatterns = [] {
   std::array<std::array<int8_t, kCharElements>, kValueCount> table{};
-  for (int v = 0; v < kValueCount; ++v) table[v] = BarFirstCodes<kCharElements>(kWidths[v]);
+  for (int v = 0; v < kValueCount; ++v) table[v] = linear::BarFirstCodes<kCharElements>(kWidths[v]);
   return table;
 }();
-inline constexpr auto kStart = BarFirstCodes<kCharElements>(kStartWidths);
-inline constexpr auto kStop = BarFirstCodes<kStopElements>(kStopWidths);
+inline constexpr auto kStart = linear::BarFirstCodes<kCharElements>(kStartWidths);
+inline constexpr auto kStop = linear::BarFirstCodes<kStopElements>(kStopWidths);
 
 // Full ASCII, as the standard's table gives it in runs of bytes: each run
 // is either native (the bytes are data characters themselves) or a shift

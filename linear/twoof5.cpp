@@ -7,6 +7,7 @@
 // text of 39 digits, which its leading 0 would make 40, is refused with
 // result 1 and left as it is), 1 to 32 for Codabar.
 #include "linear/bar.h"
+#include "linear/elements.h"
 #include "linear/twoof5_tables.h"
 
 namespace {
@@ -27,10 +28,6 @@ void Put(Bar& bar, int code) {
     bar.m_elements[bar.m_elementCount++] = code;
 }
 
-template <size_t N>
-void Append(Bar& bar, const std::array<int8_t, N>& codes) {
-  for (int8_t code : codes) Put(bar, code);
-}
 
 // The place of a Codabar character in the table, or -1.
 int CodabarIndex(char c) {
@@ -56,7 +53,7 @@ int Bar::T25() {
     m_text[length + 1] = '\0';
     m_textLength = length + 1;
   }
-  Append(*this, twoof5::kStart);
+  linear::AppendElements(*this, twoof5::kStart);
   for (int i = 0; i + 1 < m_textLength; i += 2) {
     const auto& bars = twoof5::kDigits[m_text[i] - '0'];
     const auto& spaces = twoof5::kDigits[m_text[i + 1] - '0'];
@@ -65,7 +62,7 @@ int Bar::T25() {
       Put(*this, spaces[k]);
     }
   }
-  Append(*this, twoof5::kStop);
+  linear::AppendElements(*this, twoof5::kStop);
   return 0;
 }
 
@@ -74,13 +71,13 @@ int Bar::TC25() {
   const int length = m_textLength;
   if (length < 1 || length > kMaxTextLength) return 1;
   if (!AllDigits(m_text, length)) return 1;
-  Append(*this, twoof5::kStart);
+  linear::AppendElements(*this, twoof5::kStart);
   for (int i = 0; i < length; ++i) {
     const auto& flags = twoof5::kDigits[m_text[i] - '0'];
     for (int8_t flag : flags) Put(*this, flag);  // bar, space, bar, space, bar
     Put(*this, 0);                                 // the narrow space between digits
   }
-  Append(*this, twoof5::kStop);
+  linear::AppendElements(*this, twoof5::kStop);
   return 0;
 }
 
@@ -93,7 +90,7 @@ int Bar::TCODABAR() {
     if (CodabarIndex(Upper(m_text[i])) < 0) return 1;
   for (int i = 0; i < length; ++i) {
     m_text[i] = Upper(m_text[i]);
-    Append(*this, codabar::kPatterns[CodabarIndex(m_text[i])]);
+    linear::AppendElements(*this, codabar::kPatterns[CodabarIndex(m_text[i])]);
   }
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "linear/bar.h"
+#include "linear/elements.h"
 #include "linear/upcean_tables.h"
 
 namespace {
@@ -14,15 +15,6 @@ int DigitOf(char c) { return c - '0'; }
 
 int TextLength(const Bar& bar) { return static_cast<int>(strnlen(bar.m_text, Bar::kTextSize)); }
 
-// Appends element codes; the lists here are short and fixed, but the count
-// is a host-visible member, so the room is checked every time.
-template <size_t N>
-void Append(Bar& bar, const std::array<int8_t, N>& codes) {
-  int32_t& count = bar.m_elementCount;
-  if (count < 0 || count > Bar::kMaxElements - static_cast<int>(N)) return;
-  for (size_t k = 0; k < N; ++k) bar.m_elements[count + k] = codes[k];
-  count += static_cast<int32_t>(N);
-}
 
 const upcean::DigitCodes& LeftDigit(int digit, char set) {
   return set == 'B' ? upcean::kSetB[digit] : upcean::kSetA[digit];
@@ -50,36 +42,36 @@ void StoreCheckDigit(Bar& bar, int position, char check) {
 int Bar::TUPC_A() {
   m_elementCount = 0;
   if (TextLength(*this) > 12 || !IsDigit(m_text[0])) return 1;
-  Append(*this, upcean::kSideGuard);
+  linear::AppendElements(*this, upcean::kSideGuard);
   for (int pos = 0; pos <= 10; ++pos) {
-    if (pos == 6) Append(*this, upcean::kCentreGuard);
+    if (pos == 6) linear::AppendElements(*this, upcean::kCentreGuard);
     if (!IsDigit(m_text[pos])) return 1;
     const int digit = DigitOf(m_text[pos]);
-    Append(*this, pos < 6 ? upcean::kSetA[digit] : upcean::kSetC[digit]);
+    linear::AppendElements(*this, pos < 6 ? upcean::kSetA[digit] : upcean::kSetC[digit]);
   }
   const char check = CheckDigit(m_text, 11, true);
   StoreCheckDigit(*this, 11, check);
-  Append(*this, upcean::kSetC[DigitOf(check)]);
-  Append(*this, upcean::kSideGuard);
+  linear::AppendElements(*this, upcean::kSetC[DigitOf(check)]);
+  linear::AppendElements(*this, upcean::kSideGuard);
   return 0;
 }
 
 int Bar::TEAN13() {
   m_elementCount = 0;
   if (TextLength(*this) > 13) return 1;
-  Append(*this, upcean::kSideGuard);
+  linear::AppendElements(*this, upcean::kSideGuard);
   if (!IsDigit(m_text[0])) return 1;
   const char* parity = upcean::kEan13Parity[DigitOf(m_text[0])];
   for (int pos = 1; pos <= 11; ++pos) {
-    if (pos == 7) Append(*this, upcean::kCentreGuard);
+    if (pos == 7) linear::AppendElements(*this, upcean::kCentreGuard);
     if (!IsDigit(m_text[pos])) return 1;
     const int digit = DigitOf(m_text[pos]);
-    Append(*this, pos <= 6 ? LeftDigit(digit, parity[pos - 1]) : upcean::kSetC[digit]);
+    linear::AppendElements(*this, pos <= 6 ? LeftDigit(digit, parity[pos - 1]) : upcean::kSetC[digit]);
   }
   const char check = CheckDigit(m_text, 12, false);
   StoreCheckDigit(*this, 12, check);
-  Append(*this, upcean::kSetC[DigitOf(check)]);
-  Append(*this, upcean::kSideGuard);
+  linear::AppendElements(*this, upcean::kSetC[DigitOf(check)]);
+  linear::AppendElements(*this, upcean::kSideGuard);
   return 0;
 }
 
@@ -102,26 +94,27 @@ int Bar::TUPC_E() {
   StoreCheckDigit(*this, 7, check);
 
   const char* parity = upcean::kUpcEParity[DigitOf(check)];
-  Append(*this, upcean::kSideGuard);
-  for (int pos = 1; pos <= 6; ++pos) Append(*this, LeftDigit(DigitOf(m_text[pos]), parity[pos - 1]));
-  Append(*this, upcean::kUpcEEndGuard);
+  linear::AppendElements(*this, upcean::kSideGuard);
+  for (int pos = 1; pos <= 6; ++pos)
+    linear::AppendElements(*this, LeftDigit(DigitOf(m_text[pos]), parity[pos - 1]));
+  linear::AppendElements(*this, upcean::kUpcEEndGuard);
   return 0;
 }
 
 int Bar::TEAN8() {
   if (TextLength(*this) > 8) return 1;
   m_elementCount = 0;
-  Append(*this, upcean::kSideGuard);
+  linear::AppendElements(*this, upcean::kSideGuard);
   for (int pos = 0; pos <= 6; ++pos) {
-    if (pos == 4) Append(*this, upcean::kCentreGuard);
+    if (pos == 4) linear::AppendElements(*this, upcean::kCentreGuard);
     if (!IsDigit(m_text[pos])) return 1;
     const int digit = DigitOf(m_text[pos]);
-    Append(*this, pos < 4 ? upcean::kSetA[digit] : upcean::kSetC[digit]);
+    linear::AppendElements(*this, pos < 4 ? upcean::kSetA[digit] : upcean::kSetC[digit]);
   }
   const char check = CheckDigit(m_text, 7, true);
   StoreCheckDigit(*this, 7, check);
-  Append(*this, upcean::kSetC[DigitOf(check)]);
-  Append(*this, upcean::kSideGuard);
+  linear::AppendElements(*this, upcean::kSetC[DigitOf(check)]);
+  linear::AppendElements(*this, upcean::kSideGuard);
   return 0;
 }
 
@@ -132,10 +125,10 @@ int Bar::TADD2() {
   const int first = DigitOf(m_text[0]);
   const int second = DigitOf(m_text[1]);
   const char* parity = upcean::kAdd2Parity[(10 * first + second) % 4];
-  Append(*this, upcean::kAddOnStart);
-  Append(*this, LeftDigit(first, parity[0]));
-  Append(*this, upcean::kAddOnSeparator);
-  Append(*this, LeftDigit(second, parity[1]));
+  linear::AppendElements(*this, upcean::kAddOnStart);
+  linear::AppendElements(*this, LeftDigit(first, parity[0]));
+  linear::AppendElements(*this, upcean::kAddOnSeparator);
+  linear::AppendElements(*this, LeftDigit(second, parity[1]));
   return 0;
 }
 
@@ -148,10 +141,10 @@ int Bar::TADD5() {
   for (int pos = 0; pos < 5; ++pos) d[pos] = DigitOf(m_text[pos]);
   const int check = (3 * (d[0] + d[2] + d[4]) + 9 * (d[1] + d[3])) % 10;
   const char* parity = upcean::kAdd5Parity[check];
-  Append(*this, upcean::kAddOnStart);
+  linear::AppendElements(*this, upcean::kAddOnStart);
   for (int pos = 0; pos < 5; ++pos) {
-    if (pos > 0) Append(*this, upcean::kAddOnSeparator);
-    Append(*this, LeftDigit(d[pos], parity[pos]));
+    if (pos > 0) linear::AppendElements(*this, upcean::kAddOnSeparator);
+    linear::AppendElements(*this, LeftDigit(d[pos], parity[pos]));
   }
   return 0;
 }
