@@ -206,6 +206,17 @@ bool WriteAll(int fd, const BYTE* data, size_t size) {
 
 }  // namespace
 
+bool MakeParentDirectories(const std::string& path, std::string& error) {
+  for (size_t slash = path.find('/', 1); slash != std::string::npos; slash = path.find('/', slash + 1)) {
+    const std::string dir = path.substr(0, slash);
+    if (::mkdir(dir.c_str(), 0777) != 0 && errno != EEXIST) {
+      error = "cannot make the folder " + dir + ": " + std::strerror(errno);
+      return false;
+    }
+  }
+  return true;
+}
+
 bool StandardErrorIsTerminal() { return ::isatty(STDERR_FILENO) == 1; }
 
 bool WriteWholeFile(const char* path, const void* data, size_t size, std::string& error) {

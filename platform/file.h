@@ -121,6 +121,9 @@ class CMemFile : public CFile {
   size_t m_position = 0;
 };
 
+// Makes the folders above `path` (its parent and theirs) that do not exist.
+bool MakeParentDirectories(const std::string& path, std::string& error);
+
 // True when standard error is a terminal (progress output is for people).
 bool StandardErrorIsTerminal();
 

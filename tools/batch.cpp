@@ -99,6 +99,7 @@ namespace {
 
 struct LineResult {
   bool ok = false;
+  bool writeFailed = false;
   std::string error;
 };
 
@@ -161,11 +162,12 @@ int RunBatch(const SymbolType& type, const Options& options) {
   }
 
   std::atomic<size_t> next{0}, done{0};
+  std::atomic<bool> stop{false};
   auto work = [&] {
     Options lineOptions = options;
     std::vector<BYTE> bytes;
     Raster raster;
-    for (size_t i; (i = next.fetch_add(1)) < total; done.fetch_add(1)) {
+    for (size_t i; !stop.load() && (i = next.fetch_add(1)) < total; done.fetch_add(1)) {
       LineResult& r = results[i];
       if (!r.error.empty()) continue;
       const std::string& line = lines[i];
@@ -176,9 +178,18 @@ int RunBatch(const SymbolType& type, const Options& options) {
       std::string data = line;
       if (options.escape && !DecodeEscapes(line, data, r.error)) continue;
       bool rejected = false;
-      if (!MakeImage(type, lineOptions, data, options.pngLevel.value_or(1), raster, bytes, r.error, rejected) ||
-          !WriteFileAtomically(paths[i], bytes, r.error))
+      if (!MakeImage(type, lineOptions, data, options.pngLevel.value_or(1), raster, bytes, r.error, rejected))
         continue;
+      // The folders of the pattern are made when the first file needs them.
+      std::string ignored;
+      if (!WriteFileAtomically(paths[i], bytes, ignored) &&
+          !(MakeParentDirectories(paths[i], r.error) && WriteFileAtomically(paths[i], bytes, r.error))) {
+        // A file that cannot be written is no fault of its line: the
+        // batch stops rather than fail every line after it.
+        r.writeFailed = true;
+        stop = true;
+        continue;
+      }
       r.ok = true;
     }
   };
@@ -210,15 +221,23 @@ int RunBatch(const SymbolType& type, const Options& options) {
     std::fputc('\n', stderr);
   }
 
-  size_t written = 0, failed = 0;
+  size_t written = 0, failed = 0, unwritten = 0;
   for (size_t i = 0; i < total; ++i) {
     if (results[i].ok) {
       ++written;
-    } else {
+    } else if (results[i].writeFailed) {
+      if (unwritten++ == 0)  // the first is enough: the others fail the same way
+        std::fprintf(stderr, "barkit: line %zu: %s; the batch stops\n", i + 1, results[i].error.c_str());
+    } else if (!results[i].error.empty()) {
       ++failed;
       std::fprintf(stderr, "barkit: %s: line %zu: %s\n", type.name, i + 1, results[i].error.c_str());
+    } else {
+      ++unwritten;  // not reached: the batch stopped first
     }
   }
-  std::fprintf(stderr, "written %zu, failed %zu\n", written, failed);
-  return failed ? 1 : 0;
+  if (unwritten)
+    std::fprintf(stderr, "written %zu, failed %zu, not written %zu\n", written, failed, unwritten);
+  else
+    std::fprintf(stderr, "written %zu, failed %zu\n", written, failed);
+  return failed || unwritten ? 1 : 0;
 }

@@ -370,6 +370,22 @@ TEST_F(Tool, BatchReportsFailedLinesByNumberAndGoesOn) {
   EXPECT_NE(r.err.find("line 1: has a tab"), std::string::npos) << r.err;
 }
 
+TEST_F(Tool, BatchMakesItsFoldersAndStopsWhenItCannotWrite) {
+  std::ofstream(dir / "lines.txt") << "A\nB\nC\n";
+  Outcome r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "-o",
+                      (dir / "new" / "deeper" / "{n}.png").string()});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(fs::exists(dir / "new" / "deeper" / "3.png"));
+
+  std::ofstream(dir / "blocker") << "a file where a folder should be";
+  r = Barkit({"-t", "code39", "--batch", (dir / "lines.txt").string(), "--threads", "1", "-o",
+              (dir / "blocker" / "{n}.png").string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << "one failure and the summary: " << r.err;
+  EXPECT_NE(r.err.find("the batch stops"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("written 0, failed 0, not written 3"), std::string::npos) << r.err;
+}
+
 TEST_F(Tool, BatchNamesStayInTheOutputFolder) {
   std::ofstream(dir / "lines.txt") << "../ESCAPE\n/ABS\n";
   fs::create_directories(dir / "out");
