@@ -273,10 +273,12 @@ TEST(DibHeaders, ColourEntriesAndLimits) {
   EXPECT_EQ(g.rowBytes, 36u);
   EXPECT_EQ(g.imageSize, 36u);
   h.biWidth = kMaxDibSide;
-  h.biHeight = kMaxDibSide - 1;
-  EXPECT_TRUE(CheckDibHeader(h, &g));  // just under 4 GB of rows
+  h.biHeight = kMaxDibPixels / kMaxDibSide;
+  EXPECT_TRUE(CheckDibHeader(h, &g));  // the most pixels taken
+  h.biHeight += 1;
+  EXPECT_FALSE(CheckDibHeader(h, &g));  // one row more
+  h.biWidth = 1;
   h.biHeight = kMaxDibSide;
-  EXPECT_FALSE(CheckDibHeader(h, &g));  // 4 GB
   h.biBitCount = 1;
   EXPECT_TRUE(CheckDibHeader(h, &g));
   h.biWidth = kMaxDibSide + 1;

@@ -118,7 +118,7 @@ TEST(Show, FourOrientations) {
     EXPECT_EQ(texts[0].y, c.textY);
     EXPECT_EQ(texts[0].escapement, 900 * c.orientation);
   }
-  // The spec's words for orientation 3: columns 45 to 50, module 0 on row 20.
+  // Orientation 3 from (0, 0): columns 45 to 50, module 0 on row 20.
   bar.m_orientation = 3;
   bar.m_textMode = 0;
   const RecordingRaster r = ShowOn(bar, 260, 260);
