@@ -12,7 +12,7 @@ bool ImageBox(Symbol& symbol, int margin, bool shapes, ImageGeometry& geometry, 
   // symbol's own box.
   BoundsSurface bounds;
   bounds.SetPrefersShapes(shapes);
-  {
+  if (!symbol.AreaHoldsTheDrawing()) {
     CDC dc(&bounds);
     symbol.Draw(&dc, 0, 0);
   }

@@ -62,6 +62,9 @@ class Symbol {
   // symbol with its quiet zones. Whatever the drawing paints outside it is
   // added by the caller.
   virtual Box Area() const = 0;
+  // True when nothing the drawing paints lies outside Area() (no text that
+  // may reach beyond it), so the image needs no measuring pass.
+  virtual bool AreaHoldsTheDrawing() const { return false; }
   virtual void Draw(CDC* dc, int x, int y) = 0;
 };
 

@@ -17,6 +17,7 @@ class MaxicodeSymbol : public Symbol {
 
   Ups& Code() { return m_code; }
 
+  bool AreaHoldsTheDrawing() const override { return true; }
   Box Area() const override {
     const long long width = static_cast<long long>(Ups::kBitmapWidth * static_cast<double>(m_scale));
     const long long height = static_cast<long long>(Ups::kBitmapHeight * static_cast<double>(m_scale));

@@ -27,6 +27,7 @@ class Pdf417Symbol : public Symbol {
   Pdf417Symbol(const PDF417& symbol, float scale) : m_symbol(symbol), m_scale(scale) {}
 
   // The symbol's box and the quiet zone the drawing leaves out.
+  bool AreaHoldsTheDrawing() const override { return true; }
   Box Area() const override {
     const double scale = m_scale;
     const long long rowPixels = static_cast<long long>(m_symbol.m_moduleWidth) * (17LL * m_symbol.m_columns + 69);

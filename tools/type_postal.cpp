@@ -99,6 +99,7 @@ class PostalSymbol : public Symbol {
   }
 
   Box Area() const override { return m_area; }
+  bool AreaHoldsTheDrawing() const override { return true; }
   void Draw(CDC* dc, int x, int y) override { m_code.Show(dc, x, y, m_settings.scale); }
 
  private:

@@ -10,6 +10,8 @@
 #include <sstream>
 
 #include "dib/dib.h"
+#include "platform/bounds.h"
+#include "tools/options.h"
 #include "tests/support/decode.h"
 
 namespace fs = std::filesystem;
@@ -94,6 +96,46 @@ TEST_F(Tool, WritesAPngThatAReaderDecodes) {
   ASSERT_TRUE(LoadPng(Slurp(png), raster));
   const Decoded d = DecodeRaster(raster, {.formats = "Code39"});
   EXPECT_EQ(d.text, "HELLO");
+}
+
+// Types that say their area holds the whole drawing (so the image is not
+// measured) must be right, whatever the scale and orientation.
+TEST(SymbolArea, HoldsEverythingTheDrawingPaintsWhereItSaysSo) {
+  struct Case {
+    const char* type;
+    std::string data;
+    std::vector<float> scales;
+  };
+  const Case cases[] = {{"pdf417", "Area check 0123456789", {0.4f, 1, 1.5f, 2.3f}},
+                        {"postnet", "123456789", {0.5f, 1, 1.3f}},
+                        {"rm4scc", "SN34RD1A", {0.5f, 1, 1.3f}},
+                        {"maxicode", "Area check", {0.5f, 1, 1.3f, 2}}};
+  for (const Case& c : cases)
+    for (float scale : c.scales)
+      for (int orientation : {0, 1})
+        for (bool shapes : {false, true}) {
+          Options o;
+          o.type = c.type;
+          o.scale = scale;
+          o.orientation = orientation;
+          if (o.type == "maxicode") {
+            o.mode = 4;
+            o.orientation.reset();
+          }
+          std::string error;
+          std::unique_ptr<Symbol> symbol = FindType(c.type)->make(o, c.data, error);
+          ASSERT_NE(symbol, nullptr) << c.type << ": " << error;
+          ASSERT_TRUE(symbol->AreaHoldsTheDrawing()) << c.type;
+          BoundsSurface bounds;
+          bounds.SetPrefersShapes(shapes);
+          CDC dc(&bounds);
+          symbol->Draw(&dc, 0, 0);
+          const Box area = symbol->Area();
+          EXPECT_GE(bounds.x0(), area.x0) << c.type << " " << scale << " " << orientation;
+          EXPECT_GE(bounds.y0(), area.y0) << c.type << " " << scale << " " << orientation;
+          EXPECT_LE(bounds.x1(), area.x1) << c.type << " " << scale << " " << orientation;
+          EXPECT_LE(bounds.y1(), area.y1) << c.type << " " << scale << " " << orientation;
+        }
 }
 
 // The image the tool makes, with the quiet zones it adds, reads back.
