@@ -428,6 +428,25 @@ TEST_F(Tool, BatchMakesItsFoldersAndStopsWhenItCannotWrite) {
   EXPECT_NE(r.err.find("written 0, failed 0, not written 3"), std::string::npos) << r.err;
 }
 
+// A progress bar on a terminal (script(1) gives the run one), none otherwise.
+TEST_F(Tool, BatchShowsProgressOnATerminalOnly) {
+  if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to make a terminal";
+  {
+    std::ofstream lines(dir / "lines.txt");
+    for (int i = 0; i < 2000; ++i) lines << "P" << i << "\n";
+  }
+  const std::string run = Quote(BARKIT_TOOL) + " -t code39 --batch " + Quote((dir / "lines.txt").string()) +
+                          " -o " + Quote((dir / "{n}.pbm").string());
+  const std::string command =
+      "script -qec " + Quote(run) + " /dev/null < /dev/null > " + Quote((dir / "tty.txt").string());
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string seen = Slurp(dir / "tty.txt");
+  EXPECT_NE(seen.find("2000/2000"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("/s"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("left"), std::string::npos) << seen;
+  EXPECT_NE(seen.find("written 2000, failed 0"), std::string::npos) << seen;
+}
+
 TEST_F(Tool, BatchNamesStayInTheOutputFolder) {
   std::ofstream(dir / "lines.txt") << "../ESCAPE\n/ABS\n";
   fs::create_directories(dir / "out");
