@@ -29,9 +29,10 @@ bool ImageBox(Symbol& symbol, int margin, bool shapes, ImageGeometry& geometry, 
     error = "the symbol has no size";
     return false;
   }
-  if (width > kMaxImageSide || height > kMaxImageSide) {
+  if (width > kMaxImageSide || height > kMaxImageSide || width * height > kMaxImagePixels) {
     error = "the image would be " + std::to_string(width) + " x " + std::to_string(height) +
-            " pixels, more than the " + std::to_string(kMaxImageSide) + " a side that barkit makes";
+            " pixels, more than barkit makes (" + std::to_string(kMaxImageSide) + " a side, " +
+            std::to_string(kMaxImagePixels / 1000000) + " million in all)";
     return false;
   }
   geometry = ImageGeometry{static_cast<int>(width), static_cast<int>(height), static_cast<int>(margin - box.x0),

@@ -6,8 +6,10 @@
 #include "platform/raster.h"
 #include "tools/symbol.h"
 
-// The largest image the tool makes, in pixels on a side.
+// The largest image the tool makes: pixels on a side, and in all (a third
+// of a gigabyte of pixels).
 constexpr long long kMaxImageSide = 32768;
+constexpr long long kMaxImagePixels = 1LL << 27;
 
 // Where the image's pixels lie: its size and where the symbol's origin goes.
 struct ImageGeometry {

@@ -245,6 +245,7 @@ TEST_F(Tool, EveryTypeSaysWhatIsWrongWithRejectedData) {
       {{"-t", "maxicode", "--mode", "5", "-d", "x"}, "2, 3, 4 or 6"},
       {{"-t", "pdf417", "--security-level", "9", "-d", "x"}, "0 to 8"},
       {{"-t", "pdf417", "--ratio", "1:3", "-d", "hi"}, "at least 3"},
+      {{"-t", "maxicode", "--mode", "4", "--scale", "100", "-d", "x"}, "more than barkit makes"},
   };
   for (const Case& c : cases) {
     std::vector<std::string> args = c.args;
