@@ -15,10 +15,10 @@
 // Mode 1 takes the characters 32 to 127 only, mode 2 the characters 1 to 95;
 // a NUL within the length, or a mode other than 0, 1 or 2, gives result 1
 // before anything is written.
-#include <cstring>
-
 #include "linear/bar.h"
 #include "linear/code128_table.h"
+#include "linear/elements.h"
+#include "linear/mod10.h"
 
 namespace {
 
@@ -73,20 +73,10 @@ class SymbolWriter {
     ++m_weight;
     return Put(value);
   }
-  bool Finish() {
-    if (!Put(m_sum)) return false;
-    return Append(code128::kStop.data(), code128::kStopElements);
-  }
+  bool Finish() { return Put(m_sum) && linear::AppendElements(m_bar, code128::kStop); }
 
  private:
-  bool Put(int value) { return Append(code128::kPatterns[value].data(), code128::kCharElements); }
-  bool Append(const int8_t* codes, int n) {
-    int32_t& count = m_bar.m_elementCount;
-    if (count < 0 || count > Bar::kMaxElements - n) return false;
-    for (int k = 0; k < n; ++k) m_bar.m_elements[count + k] = codes[k];
-    count += n;
-    return true;
-  }
+  bool Put(int value) { return linear::AppendElements(m_bar, code128::kPatterns[value]); }
 
   Bar& m_bar;
   int m_sum;
@@ -195,18 +185,6 @@ bool AllBytes(const Text& text, bool (*accept)(int)) {
 bool IsSetBByte(int c) { return c >= 32 && c <= 127; }
 bool IsSetAByte(int c) { return c >= 1 && c <= 95; }
 
-// The GS1 modulo-10 check digit of positions 7 to 20, position 20 weighted
-// by 3. A character that is not a digit counts as 0.
-char Gs1CheckDigit(const char* text) {
-  int sum = 0;
-  for (int pos = 7; pos <= 20; ++pos) {
-    const int c = static_cast<unsigned char>(text[pos]);
-    const int digit = IsDigit(c) ? c - '0' : 0;
-    sum += (pos % 2 == 0) ? 3 * digit : digit;
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
-}
-
 bool LengthFits(int length) { return length >= 1 && length <= kMaxTextLength; }
 
 }  // namespace
@@ -247,7 +225,9 @@ int Bar::T128(int mode) {
 int Bar::TEAN128(int flag) {
   if (!LengthFits(m_textLength)) return 1;
   if (flag == 1) {
-    m_text[21] = Gs1CheckDigit(m_text);
+    // The check digit of positions 7 to 20 (the 14 digits behind the
+    // application identifier and its fields).
+    m_text[21] = linear::Mod10CheckDigit(m_text + 7, 14);
     m_text[22] = '\0';
     m_textLength = 22;
   }

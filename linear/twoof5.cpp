@@ -6,6 +6,9 @@
 // the text field: 1 to 39 for the 2 of 5 encoders (an odd Interleaved 2 of 5
 // text of 39 digits, which its leading 0 would make 40, is refused with
 // result 1 and left as it is), 1 to 32 for Codabar.
+#include <algorithm>
+#include <array>
+
 #include "linear/bar.h"
 #include "linear/elements.h"
 #include "linear/twoof5_tables.h"
@@ -21,11 +24,6 @@ bool AllDigits(const char* text, int length) {
   for (int i = 0; i < length; ++i)
     if (!IsDigit(text[i])) return false;
   return true;
-}
-
-void Put(Bar& bar, int code) {
-  if (bar.m_elementCount >= 0 && bar.m_elementCount < Bar::kMaxElements)
-    bar.m_elements[bar.m_elementCount++] = code;
 }
 
 
@@ -55,12 +53,15 @@ int Bar::T25() {
   }
   linear::AppendElements(*this, twoof5::kStart);
   for (int i = 0; i + 1 < m_textLength; i += 2) {
+    // A pair of digits: the first on the bars, the second on the spaces.
     const auto& bars = twoof5::kDigits[m_text[i] - '0'];
     const auto& spaces = twoof5::kDigits[m_text[i + 1] - '0'];
+    std::array<int8_t, 2 * twoof5::kDigitFlags> pair{};
     for (int k = 0; k < twoof5::kDigitFlags; ++k) {
-      Put(*this, bars[k]);
-      Put(*this, spaces[k]);
+      pair[2 * k] = bars[k];
+      pair[2 * k + 1] = spaces[k];
     }
+    linear::AppendElements(*this, pair);
   }
   linear::AppendElements(*this, twoof5::kStop);
   return 0;
@@ -73,9 +74,11 @@ int Bar::TC25() {
   if (!AllDigits(m_text, length)) return 1;
   linear::AppendElements(*this, twoof5::kStart);
   for (int i = 0; i < length; ++i) {
+    // Bar, space, bar, space, bar, and the narrow space between digits.
     const auto& flags = twoof5::kDigits[m_text[i] - '0'];
-    for (int8_t flag : flags) Put(*this, flag);  // bar, space, bar, space, bar
-    Put(*this, 0);                                 // the narrow space between digits
+    std::array<int8_t, twoof5::kDigitFlags + 1> digit{};
+    std::copy(flags.begin(), flags.end(), digit.begin());
+    linear::AppendElements(*this, digit);
   }
   linear::AppendElements(*this, twoof5::kStop);
   return 0;
