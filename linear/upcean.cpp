@@ -6,6 +6,7 @@
 
 #include "linear/bar.h"
 #include "linear/elements.h"
+#include "linear/mod10.h"
 #include "linear/upcean_tables.h"
 
 namespace {
@@ -18,18 +19,6 @@ int TextLength(const Bar& bar) { return static_cast<int>(strnlen(bar.m_text, Bar
 
 const upcean::DigitCodes& LeftDigit(int digit, char set) {
   return set == 'B' ? upcean::kSetB[digit] : upcean::kSetA[digit];
-}
-
-// Modulo 10 with weights 3 and 1; `tripleEven` weights the positions
-// 0, 2, 4 ... by 3 (UPC-A, UPC-E, EAN-8), else the positions 1, 3, 5 ...
-// (EAN-13). Every character is a digit.
-char CheckDigit(const char* digits, int n, bool tripleEven) {
-  int sum = 0;
-  for (int i = 0; i < n; ++i) {
-    const bool triple = (i % 2 == 0) == tripleEven;
-    sum += (triple ? 3 : 1) * DigitOf(digits[i]);
-  }
-  return static_cast<char>('0' + (10 - sum % 10) % 10);
 }
 
 void StoreCheckDigit(Bar& bar, int position, char check) {
@@ -49,7 +38,7 @@ int Bar::TUPC_A() {
     const int digit = DigitOf(m_text[pos]);
     linear::AppendElements(*this, pos < 6 ? upcean::kSetA[digit] : upcean::kSetC[digit]);
   }
-  const char check = CheckDigit(m_text, 11, true);
+  const char check = linear::Mod10CheckDigit(m_text, 11);
   StoreCheckDigit(*this, 11, check);
   linear::AppendElements(*this, upcean::kSetC[DigitOf(check)]);
   linear::AppendElements(*this, upcean::kSideGuard);
@@ -68,7 +57,7 @@ int Bar::TEAN13() {
     const int digit = DigitOf(m_text[pos]);
     linear::AppendElements(*this, pos <= 6 ? LeftDigit(digit, parity[pos - 1]) : upcean::kSetC[digit]);
   }
-  const char check = CheckDigit(m_text, 12, false);
+  const char check = linear::Mod10CheckDigit(m_text, 12);
   StoreCheckDigit(*this, 12, check);
   linear::AppendElements(*this, upcean::kSetC[DigitOf(check)]);
   linear::AppendElements(*this, upcean::kSideGuard);
@@ -90,7 +79,7 @@ int Bar::TUPC_E() {
     else if (pattern[k] == 'd') upcA[k] = m_text[6];
     else upcA[k] = pattern[k];
   }
-  const char check = CheckDigit(upcA, 11, true);
+  const char check = linear::Mod10CheckDigit(upcA, 11);
   StoreCheckDigit(*this, 7, check);
 
   const char* parity = upcean::kUpcEParity[DigitOf(check)];
@@ -111,7 +100,7 @@ int Bar::TEAN8() {
     const int digit = DigitOf(m_text[pos]);
     linear::AppendElements(*this, pos < 4 ? upcean::kSetA[digit] : upcean::kSetC[digit]);
   }
-  const char check = CheckDigit(m_text, 7, true);
+  const char check = linear::Mod10CheckDigit(m_text, 7);
   StoreCheckDigit(*this, 7, check);
   linear::AppendElements(*this, upcean::kSetC[DigitOf(check)]);
   linear::AppendElements(*this, upcean::kSideGuard);
