@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "linear/elements.h"
+#include "linear/module_codes.h"
 
 namespace code128 {
 
@@ -44,11 +44,7 @@ inline constexpr const char* kWidths[kValueCount] = {
 inline constexpr const char* kStopWidths = "2331112";
 
 
-inline constexpr auto kPatterns = [] {
-  std::array<std::array<int8_t, kCharElements>, kValueCount> table{};
-  for (int v = 0; v < kValueCount; ++v) table[v] = linear::BarFirstCodes<kCharElements>(kWidths[v]);
-  return table;
-}();
-inline constexpr auto kStop = linear::BarFirstCodes<kStopElements>(kStopWidths);
+inline constexpr auto kPatterns = linear::ModuleCodeTable<kCharElements>(kWidths);
+inline constexpr auto kStop = linear::ModuleCodes<kStopElements>(kStopWidths);
 
 }  // namespace code128

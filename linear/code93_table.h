@@ -7,7 +7,7 @@
 #include <array>
 #include <cstdint>
 
-#include "linear/elements.h"
+#include "linear/module_codes.h"
 
 namespace code93 {
 
@@ -36,13 +36,9 @@ inline constexpr const char* kStartWidths = "111141";
 inline constexpr const char* kStopWidths = "1111411";  // stop and termination bar
 
 
-inline constexpr auto kPatterns = [] {
-  std::array<std::array<int8_t, kCharElements>, kValueCount> table{};
-  for (int v = 0; v < kValueCount; ++v) table[v] = linear::BarFirstCodes<kCharElements>(kWidths[v]);
-  return table;
-}();
-inline constexpr auto kStart = linear::BarFirstCodes<kCharElements>(kStartWidths);
-inline constexpr auto kStop = linear::BarFirstCodes<kStopElements>(kStopWidths);
+inline constexpr auto kPatterns = linear::ModuleCodeTable<kCharElements>(kWidths);
+inline constexpr auto kStart = linear::ModuleCodes<kCharElements>(kStartWidths);
+inline constexpr auto kStop = linear::ModuleCodes<kStopElements>(kStopWidths);
 
 // Full ASCII, as the standard's table gives it in runs of bytes: each run
 // is either native (the bytes are data characters themselves) or a shift

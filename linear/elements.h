@@ -1,5 +1,4 @@
-// Element lists: module-count codes made from a pattern's module widths, and
-// appending codes to a Bar's list within its room.
+// Element lists: appending codes to a Bar's list within its room.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -7,18 +6,6 @@
 #include "linear/bar.h"
 
 namespace linear {
-
-// The element codes of a pattern of module widths that begins with a bar:
-// a bar of w modules is code w + 3, a space code w - 1.
-template <int N>
-constexpr std::array<int8_t, N> BarFirstCodes(const char* widths) {
-  std::array<int8_t, N> codes{};
-  for (int i = 0; i < N; ++i) {
-    const int w = widths[i] - '0';
-    codes[i] = static_cast<int8_t>(i % 2 == 0 ? w + 3 : w - 1);
-  }
-  return codes;
-}
 
 // Appends the codes when all of them fit and says whether they did; the
 // count is a member a host can set to anything, so the room is checked

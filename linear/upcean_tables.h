@@ -8,6 +8,8 @@
 #include <array>
 #include <cstdint>
 
+#include "linear/module_codes.h"
+
 namespace upcean {
 
 inline constexpr int kDigitElements = 4;
@@ -23,25 +25,9 @@ inline constexpr const char* kSetBWidths[10] = {
 
 using DigitCodes = std::array<int8_t, kDigitElements>;
 
-constexpr DigitCodes Codes(const char* widths, bool barFirst) {
-  DigitCodes codes{};
-  for (int i = 0; i < kDigitElements; ++i) {
-    const int w = widths[i] - '0';
-    const bool bar = (i % 2 == 0) == barFirst;
-    codes[i] = static_cast<int8_t>(bar ? w + 3 : w - 1);
-  }
-  return codes;
-}
-
-constexpr std::array<DigitCodes, 10> Set(const char* const* widths, bool barFirst) {
-  std::array<DigitCodes, 10> set{};
-  for (int d = 0; d < 10; ++d) set[d] = Codes(widths[d], barFirst);
-  return set;
-}
-
-inline constexpr auto kSetA = Set(kSetAWidths, false);
-inline constexpr auto kSetB = Set(kSetBWidths, false);
-inline constexpr auto kSetC = Set(kSetAWidths, true);
+inline constexpr auto kSetA = linear::ModuleCodeTable<kDigitElements>(kSetAWidths, false);
+inline constexpr auto kSetB = linear::ModuleCodeTable<kDigitElements>(kSetBWidths, false);
+inline constexpr auto kSetC = linear::ModuleCodeTable<kDigitElements>(kSetAWidths, true);
 
 // Guard patterns in the guard codes (8 a one-module guard space, 9 a
 // one-module guard bar), which the expansion draws long.
