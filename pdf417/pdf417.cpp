@@ -3,7 +3,6 @@
 #include "pdf417/pdf417.h"
 
 #include <climits>
-#include <cmath>
 #include <cstring>
 
 #include "postal/band.h"
@@ -16,22 +15,6 @@ constexpr char kDefaultText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
 // Modules in one row: start, left indicator, data columns, right indicator, stop.
 constexpr long long RowModules(int columns) { return 17LL * columns + 69; }
-
-// Lines of a band of `height` pixels at `scale`: height * scale rounded up,
-// 0 when it is not positive.
-long long BandLines(long long height, float scale) {
-  const double want = static_cast<double>(height) * static_cast<double>(scale);
-  if (!(want > 0)) return 0;
-  if (want >= static_cast<double>(LLONG_MAX / 2)) return LLONG_MAX / 2;
-  return static_cast<long long>(std::ceil(want));
-}
-
-long long BandWidth(int bitRowBytes, float scale) {
-  const double w = 8.0 * bitRowBytes * static_cast<double>(scale);
-  if (!(w > 0)) return 0;
-  if (w >= static_cast<double>(LLONG_MAX / 2)) return LLONG_MAX / 2;
-  return static_cast<long long>(w);
-}
 
 bool FitsInt(long long start, long long extent) { return start + extent <= INT_MAX; }
 
@@ -109,7 +92,8 @@ void PDF417::ShowBitRow(CDC* dc, int* x, int* y, float scale) {
   if (dc == nullptr || x == nullptr || y == nullptr) return;
   const long long height = static_cast<long long>(m_moduleWidth) * m_rowHeight;
   if (height <= 0 || height > INT_MAX) return;
-  const long long lines = BandLines(height, scale);
+  // The counts are the band drawing's own, so the checks see what it draws.
+  const int lines = BandLines(static_cast<int>(height), scale);
   if (lines == 0) return;
   // The band moves the position by its line count; it must stay an int.
   if (lines > kMaxDrawnExtent || !FitsInt(m_orientation == 0 ? *y : *x, lines)) return;
@@ -125,12 +109,12 @@ void PDF417::Show(CDC* dc, int x, int y, float scale) {
   if (m_moduleWidth < 1 || RowModules(m_columns) * m_moduleWidth > 8LL * kBitRowSize) return;
   const long long height = static_cast<long long>(m_moduleWidth) * m_rowHeight;
   if (height <= 0 || height > INT_MAX) return;
-  const long long lines = BandLines(height, scale);
+  const int lines = BandLines(static_cast<int>(height), scale);
   if (lines == 0) return;
   const int bitRowBytes = static_cast<int>((RowModules(m_columns) * m_moduleWidth + 7) / 8);
-  const long long across = BandWidth(bitRowBytes, scale);
+  const int across = BandLength(8 * bitRowBytes, scale);
   if (lines > kMaxDrawnExtent || across > kMaxDrawnExtent) return;
-  const long long down = lines * m_rows;
+  const long long down = static_cast<long long>(lines) * m_rows;
   if (down > kMaxDrawnExtent) return;
   const bool upright = m_orientation == 0;
   if (!FitsInt(upright ? x : y, across) || !FitsInt(upright ? y : x, down)) return;

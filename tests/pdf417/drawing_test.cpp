@@ -157,6 +157,11 @@ TEST(Drawing, NothingForScalesAndSettingsThatCannotBeDrawn) {
   EXPECT_TRUE(Bounds(edge, 0, INT_MAX - 10, 1.0f).empty);
   EXPECT_TRUE(Bounds(edge, INT_MAX - 10, 0, 1.0f).empty);
   EXPECT_FALSE(Bounds(edge, INT_MAX - 240, INT_MAX - 54, 1.0f).empty);
+  // The checks count the pixels the band drawing paints: at scale 0.175 a
+  // row of 240 pixels is 42 wide (single precision), so the symbol is drawn
+  // from INT_MAX - 42 but not from INT_MAX - 41.
+  EXPECT_FALSE(Bounds(edge, INT_MAX - 42, 0, 0.175f).empty);
+  EXPECT_TRUE(Bounds(edge, INT_MAX - 41, 0, 0.175f).empty);
 }
 
 TEST(Drawing, TheRasterClips) {
