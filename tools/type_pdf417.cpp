@@ -1,11 +1,14 @@
 // The pdf417 type of the tool: the data as bytes, the security level, the
 // module width, row height, ratio, scale and orientation of the symbol.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "pdf417/pdf417.h"
+#include "postal/band.h"
 #include "tools/symbol.h"
 
 namespace {
@@ -29,13 +32,15 @@ class Pdf417Symbol : public Symbol {
   // The symbol's box and the quiet zone the drawing leaves out.
   bool AreaHoldsTheDrawing() const override { return true; }
   Box Area() const override {
-    const double scale = m_scale;
-    const long long rowPixels = static_cast<long long>(m_symbol.m_moduleWidth) * (17LL * m_symbol.m_columns + 69);
-    const long long across = Pixels(8.0 * static_cast<double>((rowPixels + 7) / 8) * scale, false);
-    const long long lines = Pixels(static_cast<double>(m_symbol.m_moduleWidth) * m_symbol.m_rowHeight * scale, true);
-    const long long down = lines * m_symbol.m_rows;
-    const long long quiet = Pixels(kQuietModules * m_symbol.m_moduleWidth * scale, true);
-    const bool upright = m_symbol.m_orientation == 0;
+    const PDF417& p = m_symbol;
+    // Each row is a band: its length and line count are the band drawing's
+    // own, so the box is exactly what Show paints.
+    const long long rowPixels = static_cast<long long>(p.m_moduleWidth) * (17LL * p.m_columns + 69);
+    const long long across = BandLength(static_cast<int>(8 * ((rowPixels + 7) / 8)), m_scale);
+    const long long height = std::min<long long>(static_cast<long long>(p.m_moduleWidth) * p.m_rowHeight, INT_MAX);
+    const long long down = static_cast<long long>(BandLines(static_cast<int>(height), m_scale)) * p.m_rows;
+    const long long quiet = Pixels(kQuietModules * p.m_moduleWidth * static_cast<double>(m_scale), true);
+    const bool upright = p.m_orientation == 0;
     return {-quiet, -quiet, (upright ? across : down) + quiet, (upright ? down : across) + quiet};
   }
 
