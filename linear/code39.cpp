@@ -4,6 +4,7 @@
 
 #include "linear/bar.h"
 #include "linear/code39_table.h"
+#include "linear/elements.h"
 
 namespace {
 
@@ -57,14 +58,16 @@ int Bar::T39(int mode) {
   const int length = std::clamp(m_textLength, 0, kTextSize);
   if (length == 0) return 1;
 
-  // Translate into Code 39 characters (without start and stop).
-  char chars[100];
+  // Translate into Code 39 characters (without start and stop): at most
+  // two for each byte of the text field.
+  char chars[2 * kTextSize];
   int count = 0;
   for (int i = 0; i < length; ++i) {
     const unsigned c = static_cast<unsigned char>(m_text[i]);
     if (mode == 1) {
       if (!IsPlain(c)) return 1;
-      chars[count++] = static_cast<char>(c);
+      // Plain mode reads lower-case letters as capitals.
+      chars[count++] = static_cast<char>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
     } else if (c >= 128) {
       return 1;
     } else if (IsNative(c)) {
@@ -74,21 +77,12 @@ int Bar::T39(int mode) {
       count += 2;
     }
   }
-  chars[count] = '\0';
   // A translation longer than the element list holds is refused whole.
   if (count > kMaxDataChars) return 1;
 
-  auto append = [this](int c) {
-    const code39::Row& row = code39::kTable[c - code39::kFirstChar];
-    std::copy(row.begin(), row.end(), m_elements + m_elementCount);
-    m_elementCount += code39::kRowLength;
-  };
+  auto append = [this](int c) { linear::AppendElements(*this, code39::kTable[c - code39::kFirstChar]); };
   append(code39::kStartStop);
-  for (int i = 0; i < count; ++i) {
-    int c = static_cast<unsigned char>(chars[i]);
-    if (c >= 'a' && c <= 'z') c -= 'a' - 'A';
-    append(c);
-  }
+  for (int i = 0; i < count; ++i) append(chars[i]);
   append(code39::kStartStop);
   return 0;
 }
