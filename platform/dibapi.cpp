@@ -1,6 +1,8 @@
 #include "platform/dibapi.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -485,8 +487,10 @@ int StretchRows(CDC* dc, int xDst, int yDst, int wDst, int hDst, int xSrc, int y
   Axis ax, ay;
   // Source rows counted from the bottom become rows counted from the top.
   const int64_t srcTop = int64_t{g.height} - ySrc - hSrc;
+  // The source rows, held at INT_MAX (a height of INT_MIN has no int size).
+  const int result = hSrc == INT_MIN ? INT_MAX : std::abs(hSrc);
   if (!ax.Setup(xDst, wDst, xSrc, wSrc, surface->Width()) || !ay.Setup(yDst, hDst, srcTop, hSrc, surface->Height()))
-    return wSrc != 0 && hSrc != 0 && wDst != 0 && hDst != 0 ? (hSrc < 0 ? -hSrc : hSrc) : 0;
+    return wSrc != 0 && hSrc != 0 && wDst != 0 && hDst != 0 ? result : 0;
 
   // The visible destination columns whose source lies inside the bitmap
   // (a contiguous stretch, the mapping being monotonic).
@@ -497,7 +501,6 @@ int StretchRows(CDC* dc, int xDst, int yDst, int wDst, int hDst, int xSrc, int y
     kb = std::min(kb, k);
     ke = std::max(ke, k + 1);
   }
-  const int result = hSrc < 0 ? -hSrc : hSrc;
   if (kb >= ke) return result;
   const int n = static_cast<int>(ke - kb);
   std::vector<int> column(static_cast<size_t>(n));

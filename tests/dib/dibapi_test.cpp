@@ -3,6 +3,7 @@
 // kernel's files, mappings and global memory, and the message box.
 #include <sys/stat.h>
 
+#include <climits>
 #include <cstring>
 #include <random>
 #include <thread>
@@ -159,6 +160,14 @@ TEST(StretchDIBits, StretchMirrorClipAndRefuse) {
   EXPECT_EQ(StretchDIBits(&udc, 0, 0, 0, 2, 0, 0, 2, 2, bits.data(), 8, info.data(), DIB_RGB_COLORS, SRCCOPY), 0);
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 2; ++x) EXPECT_EQ(untouched.GetPixel(x, y), RGB(9, 9, 9));
+
+  // Extents at the ends of the int range: no overflow, the row count held.
+  for (int extreme : {INT_MIN, INT_MAX}) {
+    EXPECT_EQ(StretchDIBits(&udc, 0, 0, 2, 2, 0, 0, 2, extreme, bits.data(), 8, info.data(), DIB_RGB_COLORS, SRCCOPY),
+              INT_MAX);
+    StretchDIBits(&udc, extreme, extreme, extreme, extreme, extreme, extreme, extreme, extreme, bits.data(), 8,
+                  info.data(), DIB_RGB_COLORS, SRCCOPY);
+  }
 }
 
 // A device bitmap of random colours from a table, read back in a format.
