@@ -1,6 +1,7 @@
 #include "dib/dib.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -146,6 +147,11 @@ CDib::CDib(CSize size, int bitCount) {
 CDib::~CDib() { Empty(); }
 
 BITMAPINFOHEADER CDib::Header() const { return m_header ? LoadInfoHeader(m_header) : BITMAPINFOHEADER{}; }
+
+int CDib::GetSizeHeader() const {
+  const int64_t bytes = int64_t{kInfoHeaderSize} + 4 * int64_t{m_colorCount};
+  return static_cast<int>(std::clamp<int64_t>(bytes, INT_MIN, INT_MAX));
+}
 
 CSize CDib::GetDimensions() const {
   if (m_header == nullptr) return CSize{0, 0};

@@ -25,7 +25,9 @@ class CDib : public CObject {
 
   CSize GetDimensions() const;
   int GetSizeImage() const { return static_cast<int>(m_imageSize); }
-  int GetSizeHeader() const { return static_cast<int>(kInfoHeaderSize) + 4 * m_colorCount; }
+  // The information header and colour table (held within the int range
+  // whatever a host left in m_colorCount).
+  int GetSizeHeader() const;
 
   BOOL AttachMapFile(const char* path, BOOL share = FALSE);
   BOOL CopyToMapFile(const char* path);

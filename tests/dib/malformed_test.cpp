@@ -1,6 +1,7 @@
 // Malformed and hostile bitmap files: each is refused by Read and by
 // AttachMapFile with its message, reads nothing outside its buffers and
 // leaves the object empty (Read) or as it was (AttachMapFile).
+#include <climits>
 #include <functional>
 
 #include "dib_support.h"
@@ -252,7 +253,12 @@ TEST(CDibMalformed, HostMembersOutOfRangeAreRefused) {
   CMemFile file;
   EXPECT_FALSE(dib.Write(&file));
   EXPECT_FALSE(dib.CopyToMapFile("/nonexistent/x.bmp"));
+  dib.m_colorCount = INT_MAX;
+  EXPECT_EQ(dib.GetSizeHeader(), INT_MAX);
+  dib.m_colorCount = INT_MIN;
+  EXPECT_EQ(dib.GetSizeHeader(), INT_MIN);
   dib.m_colorCount = -5;
+  EXPECT_EQ(dib.GetSizeHeader(), 20);
   EXPECT_FALSE(dib.MakePalette());
   EXPECT_FALSE(dib.Write(&file));
   dib.m_colorCount = 256;
