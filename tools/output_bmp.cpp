@@ -2,7 +2,9 @@
 // pixel with a two-colour table, anything else as 24 bits, and on request
 // an 8-bit run-length compressed bitmap.
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <string>
 #include <unordered_map>
 
 #include "dib/dib.h"
@@ -138,8 +140,11 @@ bool EncodeBmp(const Raster& raster, bool rle, std::vector<BYTE>& out, std::stri
     error = "the image is empty";
     return false;
   }
-  if (raster.Width() > kMaxDibSide || raster.Height() > kMaxDibSide) {
-    error = "the image is too large for a bitmap file";
+  if (raster.Width() > kMaxDibSide || raster.Height() > kMaxDibSide ||
+      int64_t{raster.Width()} * raster.Height() > kMaxDibPixels) {
+    error = "the image of " + std::to_string(raster.Width()) + " x " + std::to_string(raster.Height()) +
+            " pixels is too large for a bitmap file (at most " + std::to_string(kMaxDibPixels / 1000000) +
+            " million pixels, " + std::to_string(kMaxDibSide) + " a side)";
     return false;
   }
   DibBlock block;

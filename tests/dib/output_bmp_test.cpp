@@ -83,6 +83,11 @@ TEST(EncodeBmp, RefusesWhatABitmapCannotHold) {
   EXPECT_NE(error.find("256"), std::string::npos);
   // Without compression any number of colours is fine.
   EXPECT_TRUE(EncodeBmp(many, false, out, error));
+  // More pixels than a bitmap may have: said so, before any block is made.
+  error.clear();
+  EXPECT_FALSE(EncodeBmp(Raster(4097, 4096), false, out, error));
+  EXPECT_NE(error.find("too large for a bitmap file"), std::string::npos) << error;
+  EXPECT_TRUE(out.empty());
 }
 
 }  // namespace
