@@ -39,12 +39,15 @@ std::string Characters(size_t n) { return std::to_string(n) + (n == 1 ? " charac
 
 bool IsDigit(unsigned char c) { return c >= '0' && c <= '9'; }
 
-// The first position in [0, end) that is not a digit, or npos.
-size_t FirstNonDigit(const std::string& data, size_t end) {
+// The first position in [0, end) whose byte `accept` refuses, or npos.
+template <class Accept>
+size_t FirstRefused(const std::string& data, Accept accept, size_t end = std::string::npos) {
   for (size_t i = 0; i < std::min(end, data.size()); ++i)
-    if (!IsDigit(static_cast<unsigned char>(data[i]))) return i;
+    if (!accept(static_cast<unsigned char>(data[i]))) return i;
   return std::string::npos;
 }
+
+size_t FirstNonDigit(const std::string& data, size_t end) { return FirstRefused(data, IsDigit, end); }
 
 // --- Validators: why the encoder refused the data --------------------------
 
@@ -64,15 +67,14 @@ std::string WhyCode39(const std::string& data) {
 
 std::string WhyCode39Plain(const std::string& data) {
   if (data.empty()) return "no data to encode";
-  for (size_t i = 0; i < data.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(data[i]);
-    const bool ok = c == ' ' || c == '-' || c == '.' || c == '$' || c == '%' || c == '*' || c == '+' || c == '/' ||
-                    IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-    if (!ok)
-      return ByteAt(data, i) +
-             " cannot be encoded (plain Code 39 takes digits, letters, space and - . $ / + % *; code39 takes any "
-             "ASCII)";
-  }
+  const size_t i = FirstRefused(data, [](unsigned char c) {
+    return c == ' ' || c == '-' || c == '.' || c == '$' || c == '%' || c == '*' || c == '+' || c == '/' ||
+           IsDigit(c) || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  });
+  if (i != std::string::npos)
+    return ByteAt(data, i) +
+           " cannot be encoded (plain Code 39 takes digits, letters, space and - . $ / + % *; code39 takes any "
+           "ASCII)";
   return {};
 }
 
@@ -125,20 +127,19 @@ std::string WhyItf(const std::string& data) {
 std::string WhyCode25(const std::string& data) { return WhyDigits(data, kMaxText); }
 
 std::string WhyCode93(const std::string& data) {
-  for (size_t i = 0; i < data.size(); ++i)
-    if (static_cast<unsigned char>(data[i]) >= 128)
-      return ByteAt(data, i) + " cannot be encoded (Code 93 takes bytes 0x00 to 0x7F)";
+  if (const size_t i = FirstRefused(data, [](unsigned char c) { return c < 128; }); i != std::string::npos)
+    return ByteAt(data, i) + " cannot be encoded (Code 93 takes bytes 0x00 to 0x7F)";
   return {};
 }
 
 std::string WhyCodabar(const std::string& data) {
   if (data.empty()) return "no data to encode";
   auto startStop = [](unsigned char c) { return (c >= 'A' && c <= 'D') || (c >= 'a' && c <= 'd'); };
-  for (size_t i = 0; i < data.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(data[i]);
-    if (!(IsDigit(c) || std::strchr("-$:/.+", c) != nullptr || startStop(c)) || c == 0)
-      return ByteAt(data, i) + " cannot be encoded (Codabar takes digits, - $ : / . + and A to D)";
-  }
+  const size_t i = FirstRefused(data, [&](unsigned char c) {
+    return c != 0 && (IsDigit(c) || std::strchr("-$:/.+", c) != nullptr || startStop(c));
+  });
+  if (i != std::string::npos)
+    return ByteAt(data, i) + " cannot be encoded (Codabar takes digits, - $ : / . + and A to D)";
   if (!startStop(static_cast<unsigned char>(data.front())))
     return "missing start character: Codabar data begins with A, B, C or D";
   if (!startStop(static_cast<unsigned char>(data.back())))
@@ -153,32 +154,28 @@ std::string Why128Length(const std::string& data) {
   return {};
 }
 
-std::string WhyCode128(const std::string& data) {
+// A Code 128 text of a good length whose bytes `accept` takes, or why not.
+template <class Accept>
+std::string Why128(const std::string& data, Accept accept, const char* refusal) {
   std::string why = Why128Length(data);
-  for (size_t i = 0; why.empty() && i < data.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(data[i]);
-    if (c == 0 || c >= 128) why = ByteAt(data, i) + " cannot be encoded (Code 128 takes bytes 0x01 to 0x7F)";
-  }
+  if (const size_t i = FirstRefused(data, accept); why.empty() && i != std::string::npos)
+    why = ByteAt(data, i) + refusal;
   return why;
+}
+
+std::string WhyCode128(const std::string& data) {
+  return Why128(data, [](unsigned char c) { return c >= 1 && c < 128; },
+                " cannot be encoded (Code 128 takes bytes 0x01 to 0x7F)");
 }
 
 std::string WhyCode128A(const std::string& data) {
-  std::string why = Why128Length(data);
-  for (size_t i = 0; why.empty() && i < data.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(data[i]);
-    if (c == 0 || c > 95)
-      why = ByteAt(data, i) + " is not in Code 128 set A (control characters, digits, capitals, punctuation)";
-  }
-  return why;
+  return Why128(data, [](unsigned char c) { return c >= 1 && c <= 95; },
+                " is not in Code 128 set A (control characters, digits, capitals, punctuation)");
 }
 
 std::string WhyCode128B(const std::string& data) {
-  std::string why = Why128Length(data);
-  for (size_t i = 0; why.empty() && i < data.size(); ++i) {
-    const unsigned char c = static_cast<unsigned char>(data[i]);
-    if (c < 32 || c > 127) why = ByteAt(data, i) + " is not in Code 128 set B (bytes 0x20 to 0x7F)";
-  }
-  return why;
+  return Why128(data, [](unsigned char c) { return c >= 32 && c <= 127; },
+                " is not in Code 128 set B (bytes 0x20 to 0x7F)");
 }
 
 std::string WhyEan128Check(const std::string& data) {
