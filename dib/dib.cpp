@@ -37,24 +37,15 @@ constexpr DWORD kHeadersSize = kFileHeaderSize + kInfoHeaderSize;
 
 void Show(const char* text) { AfxMessageBox(text, MB_OK, 0); }
 
-DWORD Le32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
-
-void Put32(BYTE* p, DWORD v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<BYTE>(v >> (8 * i));
-}
-
 // The 14-byte file header of a bitmap whose pixel rows follow a table of
 // `colors` entries.
 void MakeFileHeader(BYTE* out, int colors, DWORD imageSize) {
   const DWORD offset = kHeadersSize + 4 * static_cast<DWORD>(colors);
   out[0] = 'B';
   out[1] = 'M';
-  Put32(out + 2, offset + imageSize);
-  Put32(out + 6, 0);
-  Put32(out + 10, offset);
+  StoreLe32(out + 2, offset + imageSize);
+  StoreLe32(out + 6, 0);
+  StoreLe32(out + 10, offset);
 }
 
 // Reads until `count` bytes arrived or the file ends.
@@ -105,7 +96,7 @@ std::unique_ptr<BYTE[]> ReadBlock(CFile* file, size_t prefix, size_t count, std:
 const char* CheckFile(const BYTE* view, ULONGLONG size, DWORD* offset) {
   if (size < 2 || view[0] != 'B' || view[1] != 'M') return kInvalidFile;
   if (size < kFileHeaderSize) return kTruncated;
-  *offset = Le32(view + 10);
+  *offset = LoadLe32(view + 10);
   if (*offset < kHeadersSize) return kInvalidFile;
   if (size < kHeadersSize) return kTruncated;
   if (*offset > size) return kInvalidFile;
@@ -355,7 +346,7 @@ BOOL CDib::Read(CFile* file) {
       Show(kInvalidFile);
       return FALSE;
     }
-    const DWORD offset = Le32(fileHeader + 10);
+    const DWORD offset = LoadLe32(fileHeader + 10);
     const std::optional<ULONGLONG> left = Remaining(file);
     BYTE info[kInfoHeaderSize];
     DibGeometry g;

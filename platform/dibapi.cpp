@@ -10,23 +10,15 @@
 
 namespace {
 
-DWORD Le32(const BYTE* p) {
-  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
-         (static_cast<DWORD>(p[3]) << 24);
-}
 WORD Le16(const BYTE* p) { return static_cast<WORD>(p[0] | (p[1] << 8)); }
-void Put32(BYTE* p, DWORD v) {
-  p[0] = static_cast<BYTE>(v);
-  p[1] = static_cast<BYTE>(v >> 8);
-  p[2] = static_cast<BYTE>(v >> 16);
-  p[3] = static_cast<BYTE>(v >> 24);
-}
 void Put16(BYTE* p, WORD v) {
   p[0] = static_cast<BYTE>(v);
   p[1] = static_cast<BYTE>(v >> 8);
 }
 
 uint32_t Rgb(BYTE r, BYTE g, BYTE b) { return (uint32_t{r} << 16) | (uint32_t{g} << 8) | b; }
+// Entry i of a colour table (blue, green, red, reserved) as 0x00RRGGBB.
+uint32_t TableColor(const BYTE* table, uint32_t i) { return Rgb(table[4 * i + 2], table[4 * i + 1], table[4 * i]); }
 
 // One axis of a stretch: destination pixel first + k (k in [kBegin, kEnd),
 // clipped to [0, limit)) takes source pixel Source(k) (nearest centre).
@@ -163,7 +155,7 @@ class DibRows {
     const BYTE* table = static_cast<const BYTE*>(info) + kInfoHeaderSize;
     std::fill(std::begin(m_lut), std::end(m_lut), 0u);
     for (uint32_t i = 0; i < m_g.colors && i < 256; ++i)
-      m_lut[i] = Rgb(table[4 * i + 2], table[4 * i + 1], table[4 * i]);
+      m_lut[i] = TableColor(table, i);
     if (m_g.compression == BI_RGB) return size >= m_g.rowBytes;
     m_index.assign(static_cast<size_t>(m_g.width), 0);
     m_cursor.emplace(m_g, m_bits, size);
@@ -227,7 +219,7 @@ class DibRows {
 class ColorMatcher {
  public:
   ColorMatcher(const BYTE* table, uint32_t count) : m_count(static_cast<int>(std::min<uint32_t>(count, 256))) {
-    for (int i = 0; i < m_count; ++i) m_table[i] = Rgb(table[4 * i + 2], table[4 * i + 1], table[4 * i]);
+    for (int i = 0; i < m_count; ++i) m_table[i] = TableColor(table, static_cast<uint32_t>(i));
     for (int i = m_count - 1; i >= 0; --i) Insert(m_table[i], i);
   }
   int Index(uint32_t c) {
@@ -344,36 +336,50 @@ constexpr PALETTEENTRY SystemEntry(int i) {
 
 }  // namespace
 
+DWORD LoadLe32(const void* bytes) {
+  const BYTE* p = static_cast<const BYTE*>(bytes);
+  return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
+         (static_cast<DWORD>(p[3]) << 24);
+}
+
+void StoreLe32(void* bytes, DWORD v) {
+  BYTE* p = static_cast<BYTE*>(bytes);
+  p[0] = static_cast<BYTE>(v);
+  p[1] = static_cast<BYTE>(v >> 8);
+  p[2] = static_cast<BYTE>(v >> 16);
+  p[3] = static_cast<BYTE>(v >> 24);
+}
+
 BITMAPINFOHEADER LoadInfoHeader(const void* bytes) {
   const BYTE* p = static_cast<const BYTE*>(bytes);
   BITMAPINFOHEADER h;
-  h.biSize = Le32(p);
-  h.biWidth = static_cast<LONG>(Le32(p + 4));
-  h.biHeight = static_cast<LONG>(Le32(p + 8));
+  h.biSize = LoadLe32(p);
+  h.biWidth = static_cast<LONG>(LoadLe32(p + 4));
+  h.biHeight = static_cast<LONG>(LoadLe32(p + 8));
   h.biPlanes = Le16(p + 12);
   h.biBitCount = Le16(p + 14);
-  h.biCompression = Le32(p + 16);
-  h.biSizeImage = Le32(p + 20);
-  h.biXPelsPerMeter = static_cast<LONG>(Le32(p + 24));
-  h.biYPelsPerMeter = static_cast<LONG>(Le32(p + 28));
-  h.biClrUsed = Le32(p + 32);
-  h.biClrImportant = Le32(p + 36);
+  h.biCompression = LoadLe32(p + 16);
+  h.biSizeImage = LoadLe32(p + 20);
+  h.biXPelsPerMeter = static_cast<LONG>(LoadLe32(p + 24));
+  h.biYPelsPerMeter = static_cast<LONG>(LoadLe32(p + 28));
+  h.biClrUsed = LoadLe32(p + 32);
+  h.biClrImportant = LoadLe32(p + 36);
   return h;
 }
 
 void StoreInfoHeader(void* bytes, const BITMAPINFOHEADER& h) {
   BYTE* p = static_cast<BYTE*>(bytes);
-  Put32(p, h.biSize);
-  Put32(p + 4, static_cast<DWORD>(h.biWidth));
-  Put32(p + 8, static_cast<DWORD>(h.biHeight));
+  StoreLe32(p, h.biSize);
+  StoreLe32(p + 4, static_cast<DWORD>(h.biWidth));
+  StoreLe32(p + 8, static_cast<DWORD>(h.biHeight));
   Put16(p + 12, h.biPlanes);
   Put16(p + 14, h.biBitCount);
-  Put32(p + 16, h.biCompression);
-  Put32(p + 20, h.biSizeImage);
-  Put32(p + 24, static_cast<DWORD>(h.biXPelsPerMeter));
-  Put32(p + 28, static_cast<DWORD>(h.biYPelsPerMeter));
-  Put32(p + 32, h.biClrUsed);
-  Put32(p + 36, h.biClrImportant);
+  StoreLe32(p + 16, h.biCompression);
+  StoreLe32(p + 20, h.biSizeImage);
+  StoreLe32(p + 24, static_cast<DWORD>(h.biXPelsPerMeter));
+  StoreLe32(p + 28, static_cast<DWORD>(h.biYPelsPerMeter));
+  StoreLe32(p + 32, h.biClrUsed);
+  StoreLe32(p + 36, h.biClrImportant);
 }
 
 uint32_t DibColorEntries(const BITMAPINFOHEADER& h) {
@@ -603,7 +609,7 @@ int ReadRows(HBITMAP bitmap, UINT start, UINT lines, void* bits, size_t bitsSize
               p[3 * x + 1] = static_cast<BYTE>(c >> 8);
               p[3 * x + 2] = static_cast<BYTE>(c >> 16);
               break;
-            default: Put32(p + 4 * x, c); break;
+            default: StoreLe32(p + 4 * x, c); break;
           }
         }
       }

@@ -64,6 +64,10 @@ struct RGBQUAD {
   BYTE rgbBlue, rgbGreen, rgbRed, rgbReserved;
 };
 
+// A little-endian 32-bit field of a bitmap header at any address.
+DWORD LoadLe32(const void* bytes);
+void StoreLe32(void* bytes, DWORD value);
+
 // The little-endian information header at `bytes` (40 bytes).
 BITMAPINFOHEADER LoadInfoHeader(const void* bytes);
 void StoreInfoHeader(void* bytes, const BITMAPINFOHEADER& header);
