@@ -3,6 +3,7 @@
 // of its cluster, and the widths expanded into the row's bit row.
 #include "pdf417/codeword_patterns.h"
 #include "pdf417/pdf417.h"
+#include "postal/band.h"
 
 namespace {
 
@@ -25,6 +26,13 @@ int* AppendPattern(int* out, uint32_t pattern) {
     *out++ = i % 2 == 0 ? width + kBarOffset : width;
   }
   return out;
+}
+
+// Modules of an element: a space of 1 to 10, a bar of 11 to 20; any other
+// value is no element and adds nothing.
+int ElementModules(int element) {
+  if (element < 1 || element > 2 * kBarOffset) return 0;
+  return element > kBarOffset ? element - kBarOffset : element;
 }
 
 }  // namespace
@@ -80,32 +88,14 @@ void PDF417::PDFBit() {
   m_bitRowBytes = 0;
   if (m_moduleWidth < 1 || m_moduleWidth > 8 * kBitRowSize) return;
   if (m_elementCount < 0 || m_elementCount > kMaxElements) return;
-  // Bits are gathered in the low `filled` bits of `pending`, the oldest
-  // highest, and leave it a byte at a time. A row that would not fit the
-  // bit row leaves m_bitRowBytes at 0.
-  int bytes = 0;
-  uint64_t pending = 0;
-  int filled = 0;
-  for (int i = 0; i < m_elementCount; ++i) {
-    const int e = m_elements[i];
-    if (e < 1 || e > 20) continue;  // not an element: adds nothing
-    const bool bar = e > kBarOffset;
-    int n = (bar ? e - kBarOffset : e) * m_moduleWidth;
-    if (bytes + (filled + n) / 8 > kBitRowSize) return;
-    while (n > 0) {
-      const int take = n < 32 ? n : 32;
-      pending = (pending << take) | (bar ? (uint64_t{1} << take) - 1 : 0);
-      filled += take;
-      n -= take;
-      while (filled >= 8) {
-        filled -= 8;
-        m_bitRow[bytes++] = static_cast<BYTE>(pending >> filled);
-      }
-    }
-  }
-  if (filled > 0) {
-    if (bytes == kBitRowSize) return;
-    m_bitRow[bytes++] = static_cast<BYTE>(pending << (8 - filled));
-  }
-  m_bitRowBytes = bytes;
+  // A row that would not fit the bit row is left out whole: m_bitRowBytes
+  // stays 0.
+  long long modules = 0;
+  for (int i = 0; i < m_elementCount; ++i) modules += ElementModules(m_elements[i]);
+  if (modules * m_moduleWidth > 8LL * kBitRowSize) return;
+  BitRowWriter row(m_bitRow, kBitRowSize);
+  for (int i = 0; i < m_elementCount; ++i)
+    row.Append(m_elements[i] > kBarOffset, ElementModules(m_elements[i]) * m_moduleWidth);
+  m_bitRowBytes = row.Finish();
+  static_assert(kBitRowSize <= kMaxBandBytes, "the band drawing takes every bit row");
 }

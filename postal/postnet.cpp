@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "postal/band.h"
-#include "postal/bitrow.h"
+#include "postal/pattern.h"
 #include "postal/tables.h"
 
 Postnet::Postnet()

@@ -1,7 +1,7 @@
 #include "postal/rm4state.h"
 
 #include "postal/band.h"
-#include "postal/bitrow.h"
+#include "postal/pattern.h"
 #include "postal/tables.h"
 
 namespace {

@@ -3,7 +3,9 @@
 // host can get wrong.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -344,6 +346,14 @@ TEST(Limits, HostSetRowsAndCodewordsDoNotReachOutsideTheTables) {
   r.m_moduleWidth = 9;
   r.PDFBit();
   EXPECT_EQ(r.m_bitRowBytes, 0);
+  // Values that are no element add nothing: 5 dark, 1 light, 2 dark.
+  const int mixed[] = {15, 0, 21, -3, 1, INT_MIN, 12, INT_MAX};
+  std::copy(std::begin(mixed), std::end(mixed), r.m_elements);
+  r.m_elementCount = 8;
+  r.m_moduleWidth = 1;
+  r.PDFBit();
+  ASSERT_EQ(r.m_bitRowBytes, 1);
+  EXPECT_EQ(r.m_bitRow[0], 0xFB);
 
   // Codewords outside 0 to 928 and a count past the array.
   PDF417 s;
