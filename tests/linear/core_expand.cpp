@@ -174,4 +174,27 @@ TEST(Expand, HostileSettingsNeverOverrun) {
   }
 }
 
+// Element codes a host wrote (any int32) with any widths: a code outside
+// its family draws nothing, one inside it a run whose length is counted
+// without overflow, and the row keeps to its room.
+TEST(Expand, AnyElementCodeWithAnyWidthStaysInTheRow) {
+  const int32_t codes[] = {INT_MIN, -1, 0, 3, 4, 7, 8, 9, 10, INT_MAX};
+  for (int32_t x : {INT_MIN, -1, 1, INT_MAX}) {
+    for (auto expand : {&Bar::HP_PRINT_T39, &Bar::HP_PRINT_T25_TCODABAR, &Bar::HP_PRINT_UPCEAN, &Bar::HP_PRINT_ADD}) {
+      for (int32_t c : codes) {
+        Bar bar("1999", Bar::kUpcA);
+        SetList(bar, {c, c, c});
+        bar.m_moduleWidth = x;
+        bar.m_wideWidth = x;
+        (bar.*expand)();
+        EXPECT_GE(bar.m_bitRowBytes, 0);
+        EXPECT_LE(bar.m_bitRowBytes, Bar::kBitRowArea);
+        if (x == 1 && (c == INT_MIN || c == INT_MAX || c == 10)) {
+          EXPECT_EQ(bar.m_bitRowBytes, 0) << c;
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
