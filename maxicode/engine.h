@@ -26,6 +26,11 @@ constexpr int kPostalCodeSize = 10;
 constexpr int kMessageSize = 200;
 constexpr int kCapacityPrimaryModes = 84;    // modes 2 and 3
 constexpr int kCapacityOtherModes = 93;      // modes 4 and 6
+// The module pitch of the raster: 7 pixels across, rows 6 pixels apart,
+// odd rows 3 pixels to the right.
+constexpr int kModuleWidth = 7;
+constexpr int kModuleHeight = 6;
+constexpr int kOddRowShift = 3;
 
 // Grid cell values.
 constexpr BYTE kLight = 0;

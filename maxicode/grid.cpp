@@ -33,7 +33,7 @@ void DrawFinder(BYTE* raster) {
 
 void DrawHexagon(int row, int column, BYTE* raster) {
   if (row < 0 || row >= kRows || column < 0 || column >= kColumns) return;
-  const int x0 = kModuleWidth * column + (row & 1 ? 3 : 0);
+  const int x0 = kModuleWidth * column + (row & 1 ? kOddRowShift : 0);
   const int y0 = kModuleHeight * row;
   const int byte = x0 / 8;
   const int shift = x0 % 8;
@@ -136,7 +136,7 @@ void DrawModules(const BYTE* grid, BYTE* raster) {
     if (dark == 0) continue;
     uint64_t words[3][4];
     if (r & 1)
-      ModuleRowPixels<3>(dark, words);
+      ModuleRowPixels<kOddRowShift>(dark, words);
     else
       ModuleRowPixels<0>(dark, words);
     for (auto& shape : words)

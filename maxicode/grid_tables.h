@@ -181,8 +181,6 @@ inline constexpr auto kFinderRows = MakeFinderRows();
 // The module hexagon: 8 rows by 7 columns from the module's corner, of
 // which rows 1 to 7 and columns 1 to 6 are used.
 inline constexpr ColumnSpan kHexagon[8] = {{1, 0}, {3, 4}, {2, 5}, {1, 6}, {1, 6}, {1, 6}, {2, 5}, {3, 4}};
-inline constexpr int kModuleWidth = 7;
-inline constexpr int kModuleHeight = 6;
 
 // kHexagonRows[k]: row k of the hexagon as a byte, bit 0x80 >> m for column m.
 constexpr std::array<BYTE, 8> MakeHexagonRows() {

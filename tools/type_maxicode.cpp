@@ -3,12 +3,12 @@
 #include <cmath>
 #include <cstring>
 
+#include "maxicode/engine.h"
 #include "maxicode/ups.h"
 #include "tools/symbol.h"
 
 namespace {
 
-constexpr int kModulePixels = 7;  // the module pitch of the unscaled raster
 constexpr float kMaxScale = 100;
 
 class MaxicodeSymbol : public Symbol {
@@ -21,7 +21,7 @@ class MaxicodeSymbol : public Symbol {
   Box Area() const override {
     const long long width = static_cast<long long>(Ups::kBitmapWidth * static_cast<double>(m_scale));
     const long long height = static_cast<long long>(Ups::kBitmapHeight * static_cast<double>(m_scale));
-    const long long quiet = std::max(1LL, std::llround(kModulePixels * m_scale));
+    const long long quiet = std::max(1LL, std::llround(maxicode::kModuleWidth * m_scale));
     return Box{-quiet, -quiet, width + quiet, height + quiet};
   }
   void Draw(CDC* dc, int x, int y) override {
@@ -49,10 +49,11 @@ class MaxicodeSymbol : public Symbol {
     // A module's hexagon covers pixel columns x0 + 1 to x0 + 6 and rows
     // y0 + 1 to y0 + 7 of its cell, pointed at the top and bottom.
     static constexpr double kHexagon[6][2] = {{4, 1}, {7, 2.75}, {7, 6.25}, {4, 8}, {1, 6.25}, {1, 2.75}};
-    for (int r = 0; r < 33; ++r)
-      for (int c = 0; c < 30; ++c) {
-        if (m_code.m_moduleGrid[r * 30 + c] != 2) continue;
-        const double x0 = 7 * c + (r & 1 ? 3 : 0), y0 = 6 * r;
+    using namespace maxicode;
+    for (int r = 0; r < kRows; ++r)
+      for (int c = 0; c < kColumns; ++c) {
+        if (m_code.m_moduleGrid[r * kColumns + c] != kDark) continue;
+        const double x0 = kModuleWidth * c + (r & 1 ? kOddRowShift : 0), y0 = kModuleHeight * r;
         double points[12];
         for (int i = 0; i < 6; ++i) {
           points[2 * i] = x + (x0 + kHexagon[i][0]) * sx;
@@ -150,7 +151,7 @@ std::unique_ptr<Symbol> MakeMaxicode(const Options& options, const std::string& 
   std::memcpy(ups.m_message, data.data(), data.size());
   ups.GenUc();
   if (ups.m_result < 0) {
-    const int capacity = primary ? 84 : 93;
+    const int capacity = primary ? maxicode::kCapacityPrimaryModes : maxicode::kCapacityOtherModes;
     error = "the message needs " + std::to_string(capacity - ups.m_result) + " codewords; mode " +
             std::to_string(mode) + " holds " + std::to_string(capacity);
     return nullptr;
