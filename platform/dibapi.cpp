@@ -151,11 +151,9 @@ class DibRows {
     if (info == nullptr || bits == nullptr) return false;
     if (!CheckDibHeader(LoadInfoHeader(info), &m_g)) return false;
     m_bits = static_cast<const BYTE*>(bits);
-    m_size = size;
     const BYTE* table = static_cast<const BYTE*>(info) + kInfoHeaderSize;
     std::fill(std::begin(m_lut), std::end(m_lut), 0u);
-    for (uint32_t i = 0; i < m_g.colors && i < 256; ++i)
-      m_lut[i] = TableColor(table, i);
+    for (uint32_t i = 0; i < m_g.colors && i < 256; ++i) m_lut[i] = TableColor(table, i);
     if (m_g.compression == BI_RGB) return size >= m_g.rowBytes;
     m_index.assign(static_cast<size_t>(m_g.width), 0);
     m_cursor.emplace(m_g, m_bits, size);
@@ -207,7 +205,6 @@ class DibRows {
  private:
   DibGeometry m_g;
   const BYTE* m_bits = nullptr;
-  size_t m_size = 0;
   uint32_t m_lut[256];
   std::vector<BYTE> m_index;
   std::optional<RleCursor> m_cursor;
