@@ -1,8 +1,12 @@
 // Pattern strings of the postal symbols: built piece by piece and read
 // back, each bounded by the array that holds it.
 #pragma once
+#include <cstddef>
 #include <cstring>
 #include <functional>
+#include <initializer_list>
+
+#include "postal/band.h"
 
 // Length of a zero-terminated text held in `size` bytes; `size` when no
 // terminator is found there.
@@ -31,4 +35,34 @@ inline int RoomInArray(const char* pattern, const char* array, int size) {
   const std::less<const char*> before;
   if (before(pattern, array) || !before(pattern, array + size)) return -1;
   return static_cast<int>(array + size - pattern);
+}
+
+// How many characters of `pattern` may be read when `length` are asked
+// for: when it points into one of `arrays`, no further than that array's
+// end; 0 for no pattern or a negative length.
+template <size_t... N>
+int ReadableLength(const char* pattern, int length, const char (&... arrays)[N]) {
+  if (pattern == nullptr || length < 0) return 0;
+  for (const int room : {RoomInArray(pattern, arrays, static_cast<int>(N))...})
+    if (room >= 0) return length < room ? length : room;
+  return length;
+}
+
+// What one pattern character stands for in a bit row.
+struct PatternPixels {
+  bool dark;
+  int count;
+};
+
+// Turns the first `length` characters of `pattern` into the bit row `row`
+// (`rowBytes` long), each character as `pixels(c)` says; stops at the
+// pattern's terminator and when the row is full. Returns the bytes used.
+template <class Pixels>
+int PatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes, Pixels pixels) {
+  BitRowWriter writer(row, rowBytes);
+  for (int i = 0; i < length && pattern[i] != '\0' && !writer.Full(); ++i) {
+    const PatternPixels p = pixels(pattern[i]);
+    writer.Append(p.dark, p.count);
+  }
+  return writer.Finish();
 }

@@ -70,23 +70,15 @@ int Postnet::GenSymbol() {
 }
 
 void Postnet::PostnetBit() {
-  BitRowWriter row(m_bitRow, sizeof m_bitRow);
-  const char* pattern = m_currentPattern;
-  int limit = pattern == nullptr ? 0 : m_patternLength;
-  if (pattern != nullptr) {
-    int room = RoomInArray(pattern, m_barPattern, sizeof m_barPattern);
-    if (room < 0) room = RoomInArray(pattern, m_allBarsPattern, sizeof m_allBarsPattern);
-    if (room >= 0 && limit > room) limit = room;
-  }
-  for (int i = 0; i < limit && pattern[i] != '\0' && !row.Full(); ++i) {
-    switch (pattern[i]) {
-      case '0': row.Append(false, m_spaceWidth); break;
-      case '9': row.Append(false, m_barWidth); break;
-      case '1': row.Append(true, m_barWidth); break;
-      default: break;
+  const int length = ReadableLength(m_currentPattern, m_patternLength, m_barPattern, m_allBarsPattern);
+  m_bitRowBytes = PatternBitRow(m_currentPattern, length, m_bitRow, sizeof m_bitRow, [this](char c) -> PatternPixels {
+    switch (c) {
+      case '0': return {false, m_spaceWidth};
+      case '9': return {false, m_barWidth};  // a half bar leaves this band light
+      case '1': return {true, m_barWidth};
+      default: return {false, 0};
     }
-  }
-  m_bitRowBytes = row.Finish();
+  });
 }
 
 void Postnet::ShowBitRow(CDC* dc, int* x, int* y, float scale) {

@@ -94,22 +94,11 @@ int RM4state::GenSymbol() {
 }
 
 void RM4state::RM4stateBit() {
-  BitRowWriter row(m_bitRow, sizeof m_bitRow);
-  const char* pattern = m_currentPattern;
-  int limit = pattern == nullptr ? 0 : m_patternLength;
-  if (pattern != nullptr) {
-    int room = RoomInArray(pattern, m_ascenderPattern, sizeof m_ascenderPattern);
-    if (room < 0) room = RoomInArray(pattern, m_trackerPattern, sizeof m_trackerPattern);
-    if (room < 0) room = RoomInArray(pattern, m_descenderPattern, sizeof m_descenderPattern);
-    if (room >= 0 && limit > room) limit = room;
-  }
-  for (int i = 0; i < limit && pattern[i] != '\0' && !row.Full(); ++i) {
-    if (pattern[i] == '0')
-      row.Append(false, m_barWidth);
-    else if (pattern[i] == '1')
-      row.Append(true, m_barWidth);
-  }
-  m_bitRowBytes = row.Finish();
+  const int length =
+      ReadableLength(m_currentPattern, m_patternLength, m_ascenderPattern, m_trackerPattern, m_descenderPattern);
+  m_bitRowBytes = PatternBitRow(m_currentPattern, length, m_bitRow, sizeof m_bitRow, [this](char c) -> PatternPixels {
+    return {c == '1', c == '0' || c == '1' ? m_barWidth : 0};
+  });
 }
 
 void RM4state::ShowBitRow(CDC* dc, int* x, int* y, float scale) {

@@ -234,6 +234,12 @@ TEST(Postnet, DirectCallsWithWildMembersStayInsideTheirArrays) {
   p.PostnetBit();
   EXPECT_EQ(p.m_bitRowBytes, 3);
   EXPECT_EQ(p.m_bitRow[2], 0xF0);
+  // The same in the second pattern array, unterminated: 12 characters left.
+  std::memset(p.m_allBarsPattern, '1', sizeof p.m_allBarsPattern);
+  p.m_currentPattern = p.m_allBarsPattern + sizeof p.m_allBarsPattern - 12;
+  p.PostnetBit();
+  EXPECT_EQ(p.m_bitRowBytes, 2);
+  EXPECT_EQ(p.m_bitRow[1], 0xF0);
 
   p.m_currentPattern = nullptr;
   p.PostnetBit();
