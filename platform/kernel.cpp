@@ -51,7 +51,9 @@ HANDLE CreateFileA(const char* path, DWORD access, DWORD share, DWORD dispositio
     return nullptr;
   }
   const bool write = (access & GENERIC_WRITE) != 0;
-  int flags = O_CLOEXEC | (write ? O_RDWR : O_RDONLY);
+  // Non-blocking, so that opening a FIFO (refused below) cannot wait for a
+  // writer; regular files ignore the flag.
+  int flags = O_CLOEXEC | O_NONBLOCK | (write ? O_RDWR : O_RDONLY);
   if (disposition == CREATE_ALWAYS) flags |= O_CREAT;
   const int fd = ::open(path, flags, 0666);
   if (fd < 0) return nullptr;

@@ -384,6 +384,10 @@ TEST(Kernel, FilesAndMappings) {
   CloseHandle(b);
   EXPECT_EQ(CreateFileA(dir.File("none").c_str(), GENERIC_READ, 0, OPEN_EXISTING, 0), nullptr);
   EXPECT_EQ(CreateFileA(dir.path.c_str(), GENERIC_READ, 0, OPEN_EXISTING, 0), nullptr);
+  // A FIFO is refused at once, not waited on for a writer.
+  const std::string fifo = dir.File("fifo");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  EXPECT_EQ(CreateFileA(fifo.c_str(), GENERIC_READ, 0, OPEN_EXISTING, 0), nullptr);
   EXPECT_FALSE(CloseHandle(nullptr));
 }
 
