@@ -127,6 +127,17 @@ void FillColumn(const BYTE* row, int width, uint16_t* column) {
   for (int k = 0; k < width; ++k) column[k] = ((row[k >> 3] >> (7 - (k & 7))) & 1) ? 0xFFFF : 0;
 }
 
+// The one-row bitmap of `row` (`width` columns), or for the turned
+// orientations its one-column form, built in `column`.
+void MakeRowBitmap(CBitmap& bitmap, const BYTE* row, int width, bool columns, uint16_t* column) {
+  if (columns) {
+    FillColumn(row, width, column);
+    bitmap.CreateBitmap(1, width, 1, 1, column);
+  } else {
+    bitmap.CreateBitmap(width, 1, 1, 1, row);
+  }
+}
+
 // The strings of the symbology's layout, in drawing order, in the font
 // selected into `dc`; (x, the left edge of the box) serves the one anchor
 // that is not turned with the frame.
@@ -135,9 +146,12 @@ void DrawStrings(const Bar& b, CDC* dc, const Frame& f, int x) {
   const int64_t H = b.m_barHeight;
   const int64_t W = f.W;
 
-  auto out = [&](int64_t dx, int64_t dy, int first, int count) {
-    if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), b.m_text + first, count);
+  // A string at a device point, and characters of the text at a frame
+  // anchor.
+  auto put = [&](int64_t dx, int64_t dy, const char* s, int count) {
+    if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), s, count);
   };
+  auto out = [&](int64_t dx, int64_t dy, int first, int count) { put(dx, dy, b.m_text + first, count); };
   auto at = [&](int64_t u, int64_t v, int first, int count) {
     int64_t dx, dy;
     f.Anchor(u, v, dx, dy);
@@ -156,7 +170,7 @@ void DrawStrings(const Bar& b, CDC* dc, const Frame& f, int x) {
     case Bar::kUpcE: {
       int64_t dx, dy;
       f.Anchor(-10 * X, vt, dx, dy);
-      if (FitsInt(dx) && FitsInt(dy)) dc->TextOut(int(dx), int(dy), "0", 1);
+      put(dx, dy, "0", 1);  // the number system, always 0
       at(7 * X, vt, 1, 6);
       at(54 * X, vt, 7, 1);
       break;
@@ -242,12 +256,7 @@ void Bar::Show(CDC* dc, int x, int y) {
 
   uint16_t column[kMaxColumns];
   CBitmap bitmap;
-  if (columns) {
-    FillColumn(m_bitRow, W, column);
-    bitmap.CreateBitmap(1, W, 1, 1, column);
-  } else {
-    bitmap.CreateBitmap(W, 1, 1, 1, m_bitRow);
-  }
+  MakeRowBitmap(bitmap, m_bitRow, W, columns, column);
   CDC mem;
   mem.CreateCompatibleDC(dc);
   HGDIOBJ kept = CDC::SelectGdiObject(&mem, bitmap.GetSafeHandle());
@@ -260,12 +269,7 @@ void Bar::Show(CDC* dc, int x, int y) {
     // the area reaches.
     BYTE guard[kMaxRowBytes] = {};
     std::memcpy(guard, GuardRow(), std::min(rowBytes, kMaxGuardBytes));
-    if (columns) {
-      FillColumn(guard, W, column);
-      bitmap.CreateBitmap(1, W, 1, 1, column);
-    } else {
-      bitmap.CreateBitmap(W, 1, 1, 1, guard);
-    }
+    MakeRowBitmap(bitmap, guard, W, columns, column);
     kept = CDC::SelectGdiObject(&mem, bitmap.GetSafeHandle());
     if (bitmap.GetSafeHandle() != nullptr) f.Band(dc, &mem, H, 10 * X);
   }
