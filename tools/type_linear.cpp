@@ -94,7 +94,7 @@ std::string WhyUpcA(const std::string& data) { return WhyUpcEan(data, "UPC-A", 1
 std::string WhyEan13(const std::string& data) { return WhyUpcEan(data, "EAN-13", 12); }
 std::string WhyEan8(const std::string& data) { return WhyUpcEan(data, "EAN-8", 7); }
 std::string WhyUpcE(const std::string& data) {
-  return WhyUpcEan(data, "UPC-E (a number system digit and six digits)", 7);
+  return WhyUpcEan(data, "UPC-E (number system 0 and six digits)", 7);
 }
 
 std::string WhyAddOn(const std::string& data, size_t digits) {
@@ -305,6 +305,12 @@ bool Encode(const Kind& kind, const std::string& data, Bar& bar, std::string& er
     error = ByteAt(data, nul) + " cannot be encoded";
     return false;
   }
+  // UPC-E symbols are made in number system 0 whatever the first digit
+  // says; another digit would be read back as 0.
+  if (kind.code == Bar::kUpcE && !data.empty() && IsDigit(static_cast<unsigned char>(data[0])) && data[0] != '0') {
+    error = std::string("UPC-E is made in number system 0: the data begins with 0, not ") + data[0];
+    return false;
+  }
   std::memset(bar.m_text, 0, sizeof bar.m_text);
   std::memcpy(bar.m_text, data.data(), data.size());
   bar.m_type = kind.code;
@@ -407,7 +413,7 @@ const SymbolType kTypes[] = {
     LINEAR_TYPE("code39", 0, "Code 39, full ASCII (any byte 0x00 to 0x7F)", 0),
     LINEAR_TYPE("code39-plain", -1, "Code 39, plain: digits, capitals, space and - . $ / + % *", 1),
     LINEAR_TYPE("upca", 1, "UPC-A: 11 digits and the check digit", 2),
-    LINEAR_TYPE("upce", 2, "UPC-E: number system digit and 6 digits, and the check digit", 3),
+    LINEAR_TYPE("upce", 2, "UPC-E: number system 0 and 6 digits, and the check digit", 3),
     LINEAR_TYPE("ean13", 3, "EAN-13: 12 digits and the check digit", 4),
     LINEAR_TYPE("ean8", 4, "EAN-8: 7 digits and the check digit", 5),
     LINEAR_TYPE("itf", 5, "Interleaved 2 of 5: digits (a 0 is put in front of an odd count)", 6),

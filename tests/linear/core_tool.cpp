@@ -175,6 +175,7 @@ TEST(LinearTypes, RefusalsSayWhy) {
       {"ean13", "40063813339", "too short"},
       {"ean8", "12X4567", "position 3 is not a digit"},
       {"upce", "012345", "too short"},
+      {"upce", "1234567", "number system 0: the data begins with 0, not 1"},
       {"ean2", "123", "too long"},
       {"ean5", "1234", "too short"},
       {"itf", "12a4", "position 3 is not a digit"},
