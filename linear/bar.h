@@ -44,7 +44,7 @@ class Bar : public CObject {
   int32_t m_textMode;
   int32_t m_orientation;
 
-  // The guard row (m_guardRow): the second half of the bit-row area.
+  // The guard row: the second half of the bit-row area.
   BYTE* GuardRow() { return m_bitRow + kGuardRowOffset; }
   const BYTE* GuardRow() const { return m_bitRow + kGuardRowOffset; }
 

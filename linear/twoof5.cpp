@@ -1,6 +1,7 @@
 // Interleaved 2 of 5, plain 2 of 5 (a digit's five flags on three bars and
-// two spaces, a narrow space behind it, in the interleaved start and stop) and Codabar, in narrow/wide codes whose
-// colour follows from their place in the list.
+// two spaces, a narrow space behind it, in the interleaved start and stop)
+// and Codabar, in narrow/wide codes whose colour follows from their place
+// in the list.
 //
 // The texts are read for m_textLength characters, which must lie within
 // the text field: 1 to 39 for the 2 of 5 encoders (an odd Interleaved 2 of 5
