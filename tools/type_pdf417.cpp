@@ -53,6 +53,24 @@ class Pdf417Symbol : public Symbol {
 
 std::string Ratio(int r, int c) { return std::to_string(r) + ":" + std::to_string(c); }
 
+std::string Where(const PDF417& p) {
+  return "at ratio " + Ratio(p.m_rowRatio, p.m_columnRatio) + " and level " + std::to_string(p.m_securityLevel);
+}
+
+// Why GenPDF refused the text of `p`, whose settings are in range: too many
+// runs, no symbol at its ratio and level, or more codewords than the largest
+// one holds. Only a refusal pays for this second look at the text.
+std::string GenerationError(PDF417& p) {
+  Run runs[PDF417::kMaxRuns];
+  if (SegmentText(p.m_text, p.m_textLength, runs) < 0) return "more than 49 runs of text and binary data";
+  const int room = PDF417::MaxDataCodewords(p.m_rowRatio, p.m_columnRatio, p.m_securityLevel);
+  if (room < 0) return "no symbol " + Where(p) + " exists (at most 90 rows, 30 columns and 928 codewords)";
+  const int needed = p.CompactText(p.m_text, p.m_textLength);
+  return (needed < 0 ? "needs more than " + std::to_string(PDF417::kMaxCodewords - 1)
+                     : "needs " + std::to_string(needed)) +
+         " codewords, the largest symbol " + Where(p) + " holds " + std::to_string(room);
+}
+
 std::unique_ptr<Symbol> MakePdf417(const Options& options, const std::string& data, std::string& error) {
   auto symbol = std::make_unique<PDF417>();
   PDF417& p = *symbol;
@@ -96,28 +114,13 @@ std::unique_ptr<Symbol> MakePdf417(const Options& options, const std::string& da
   std::memcpy(p.m_text, data.data(), data.size());
   p.m_textLength = static_cast<int>(data.size());
 
-  Run runs[PDF417::kMaxRuns];
-  if (SegmentText(p.m_text, p.m_textLength, runs) < 0) {
-    error = "more than 49 runs of text and binary data";
-    return nullptr;
-  }
-  const int ratioRoom = PDF417::MaxDataCodewords(p.m_rowRatio, p.m_columnRatio, p.m_securityLevel);
-  const std::string where = "at ratio " + Ratio(p.m_rowRatio, p.m_columnRatio) + " and level " +
-                            std::to_string(p.m_securityLevel);
-  if (ratioRoom < 0) {
-    error = "no symbol " + where + " exists (at most 90 rows, 30 columns and 928 codewords)";
-    return nullptr;
-  }
-  const int needed = p.CompactText(p.m_text, p.m_textLength);
   if (p.GenPDF(p.m_text, p.m_rowRatio, p.m_columnRatio) < 0) {
-    error = (needed < 0 ? "needs more than " + std::to_string(PDF417::kMaxCodewords - 1)
-                        : "needs " + std::to_string(needed)) +
-            " codewords, the largest symbol " + where + " holds " + std::to_string(ratioRoom);
+    error = GenerationError(p);
     return nullptr;
   }
   // ISO/IEC 15438 symbols have at least 3 rows; readers find no fewer.
   if (p.m_rows < 3) {
-    error = "the symbol " + where + " would have " + std::to_string(p.m_rows) + (p.m_rows == 1 ? " row" : " rows") +
+    error = "the symbol " + Where(p) + " would have " + std::to_string(p.m_rows) + (p.m_rows == 1 ? " row" : " rows") +
             " and a PDF417 symbol needs at least 3: give a ratio with more rows, e.g. --ratio 3:1";
     return nullptr;
   }

@@ -40,4 +40,37 @@ TEST(ToolArea, IsTheDrawingWithItsQuietZone) {
     }
 }
 
+TEST(ToolRefusals, SayWhyTheDataHasNoSymbol) {
+  std::string alternating;
+  for (int i = 0; i < 25; ++i) alternating += "A\x01";  // 50 runs
+  struct Case {
+    std::string data;
+    int level;
+    std::pair<int, int> ratio;
+    const char* message;
+  };
+  const Case cases[] = {
+      {alternating, 2, {3, 1}, "more than 49 runs of text and binary data"},
+      {"x", 8, {1, 3}, "no symbol at ratio 1:3 and level 8 exists (at most 90 rows, 30 columns and 928 codewords)"},
+      {std::string(1800, 'a'), 2, {3, 1}, "needs 901 codewords, the largest symbol at ratio 3:1 and level 2 holds 858"},
+      {std::string(2004, '\x80'), 2, {3, 1},
+       "needs 1671 codewords, the largest symbol at ratio 3:1 and level 2 holds 858"},
+      // Each '!' costs a shift and its value: 2004 codewords.
+      {std::string(2004, '!'), 2, {3, 1},
+       "needs more than 1999 codewords, the largest symbol at ratio 3:1 and level 2 holds 858"},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.securityLevel = c.level;
+    o.ratio = c.ratio;
+    std::string error;
+    EXPECT_EQ(Pdf417Types()[0].make(o, c.data, error), nullptr) << c.message;
+    EXPECT_EQ(error, c.message);
+  }
+  // One fewer run is a symbol.
+  Options o;
+  std::string error;
+  EXPECT_NE(Pdf417Types()[0].make(o, alternating.substr(1), error), nullptr) << error;
+}
+
 }  // namespace
