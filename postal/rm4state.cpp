@@ -1,19 +1,28 @@
 #include "postal/rm4state.h"
 
+#include <array>
+#include <cstdint>
+
 #include "postal/band.h"
 #include "postal/pattern.h"
 #include "postal/tables.h"
 
 namespace {
 
-// Index 0 to 35 of an ASCII letter or digit (small letters as capitals), or
-// -1 for any other byte.
-int CharacterIndex(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return 10 + (c - 'A');
-  if (c >= 'a' && c <= 'z') return 10 + (c - 'a');
-  return -1;
-}
+// Index 0 to 35 of each byte in kRm4Characters, small letters as their
+// capitals; -1 for any other byte.
+constexpr std::array<int8_t, 256> kCharacterIndex = [] {
+  std::array<int8_t, 256> index{};
+  for (auto& i : index) i = -1;
+  for (int k = 0; k < kRm4CharacterCount; ++k) {
+    const char c = kRm4Characters[k];
+    index[static_cast<unsigned char>(c)] = static_cast<int8_t>(k);
+    if (c >= 'A' && c <= 'Z') index[static_cast<unsigned char>(c - 'A' + 'a')] = static_cast<int8_t>(k);
+  }
+  return index;
+}();
+
+int CharacterIndex(char c) { return kCharacterIndex[static_cast<unsigned char>(c)]; }
 
 int UpperValue(int index) { return index / 6 + 1; }
 int LowerValue(int index) { return index % 6 + 1; }
