@@ -13,9 +13,6 @@ constexpr int kPadCodeword = 900;
 constexpr int kMaxK = 30;
 constexpr char kDefaultText[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
 
-// Modules in one row: start, left indicator, data columns, right indicator, stop.
-constexpr long long RowModules(int columns) { return 17LL * columns + 69; }
-
 bool FitsInt(long long start, long long extent) { return start + extent <= INT_MAX; }
 
 }  // namespace
@@ -88,6 +85,11 @@ int PDF417::MaxDataCodewords(int rowRatio, int columnRatio, int level) {
   return best;
 }
 
+long long PDF417::RowPixels() const {
+  if (m_columns < 0 || m_columns > kMaxColumns) return LLONG_MAX;
+  return static_cast<long long>(m_moduleWidth) * (17LL * m_columns + 69);
+}
+
 void PDF417::ShowBitRow(CDC* dc, int* x, int* y, float scale) {
   if (dc == nullptr || x == nullptr || y == nullptr) return;
   const long long height = static_cast<long long>(m_moduleWidth) * m_rowHeight;
@@ -106,12 +108,12 @@ void PDF417::Show(CDC* dc, int x, int y, float scale) {
 
   // Refuse what cannot be drawn whole: a row wider than the bit row, a
   // height that overflows, or a drawing past the range of positions.
-  if (m_moduleWidth < 1 || RowModules(m_columns) * m_moduleWidth > 8LL * kBitRowSize) return;
+  if (m_moduleWidth < 1 || RowPixels() > 8LL * kBitRowSize) return;
   const long long height = static_cast<long long>(m_moduleWidth) * m_rowHeight;
   if (height <= 0 || height > INT_MAX) return;
   const int lines = BandLines(static_cast<int>(height), scale);
   if (lines == 0) return;
-  const int bitRowBytes = static_cast<int>((RowModules(m_columns) * m_moduleWidth + 7) / 8);
+  const int bitRowBytes = static_cast<int>((RowPixels() + 7) / 8);
   const int across = BandLength(8 * bitRowBytes, scale);
   if (lines > kMaxDrawnExtent || across > kMaxDrawnExtent) return;
   const long long down = static_cast<long long>(lines) * m_rows;

@@ -101,6 +101,11 @@ class PDF417 : public CObject {
   // The most data codewords a symbol of these ratios and security level
   // holds, or -1 when no symbol of that shape exists.
   static int MaxDataCodewords(int rowRatio, int columnRatio, int level);
+  // Pixels across one row before scaling: start pattern, left indicator,
+  // the data columns, right indicator and stop pattern, 17 * m_columns + 69
+  // modules of m_moduleWidth pixels. LLONG_MAX for a column count no row
+  // has.
+  long long RowPixels() const;
 };
 
 // Run splitting and merging.

@@ -35,8 +35,7 @@ class Pdf417Symbol : public Symbol {
     const PDF417& p = m_symbol;
     // Each row is a band: its length and line count are the band drawing's
     // own, so the box is exactly what Show paints.
-    const long long rowPixels = static_cast<long long>(p.m_moduleWidth) * (17LL * p.m_columns + 69);
-    const long long across = BandLength(static_cast<int>(8 * ((rowPixels + 7) / 8)), m_scale);
+    const long long across = BandLength(static_cast<int>(8 * ((p.RowPixels() + 7) / 8)), m_scale);
     const long long height = std::min<long long>(static_cast<long long>(p.m_moduleWidth) * p.m_rowHeight, INT_MAX);
     const long long down = static_cast<long long>(BandLines(static_cast<int>(height), m_scale)) * p.m_rows;
     const long long quiet = Pixels(kQuietModules * p.m_moduleWidth * static_cast<double>(m_scale), true);
@@ -124,7 +123,7 @@ std::unique_ptr<Symbol> MakePdf417(const Options& options, const std::string& da
             " and a PDF417 symbol needs at least 3: give a ratio with more rows, e.g. --ratio 3:1";
     return nullptr;
   }
-  const long long rowPixels = static_cast<long long>(p.m_moduleWidth) * (17LL * p.m_columns + 69);
+  const long long rowPixels = p.RowPixels();
   if (rowPixels > 8LL * PDF417::kBitRowSize) {
     error = "module width " + std::to_string(p.m_moduleWidth) + " makes rows of " + std::to_string(rowPixels) +
             " pixels, more than the " + std::to_string(8 * PDF417::kBitRowSize) + " a row holds";

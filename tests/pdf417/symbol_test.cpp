@@ -355,6 +355,16 @@ TEST(Limits, HostSetRowsAndCodewordsDoNotReachOutsideTheTables) {
   ASSERT_EQ(r.m_bitRowBytes, 1);
   EXPECT_EQ(r.m_bitRow[0], 0xFB);
 
+  // The row width of wild sizes does not overflow.
+  r.m_columns = INT_MAX;
+  r.m_moduleWidth = INT_MAX;
+  EXPECT_GT(r.RowPixels(), 8 * PDF417::kBitRowSize);
+  r.m_columns = 30;
+  EXPECT_EQ(r.RowPixels(), 579LL * INT_MAX);
+  r.m_moduleWidth = 2;
+  r.m_columns = 3;
+  EXPECT_EQ(r.RowPixels(), 240);
+
   // Codewords outside 0 to 928 and a count past the array.
   PDF417 s;
   int odd[3] = {INT_MAX, INT_MIN, -1};
