@@ -10,6 +10,7 @@
 #include <string>
 
 #include "pdf417/pdf417.h"
+#include "postal/band.h"
 #include "platform/raster.h"
 #include "tests/support/decode.h"
 
@@ -47,9 +48,9 @@ PDF417 Make(const Config& c, const std::string& data) {
 Decoded DrawAndRead(const Config& c, const std::string& data) {
   PDF417 p = Make(c, data);
   if (p.GenPDF(p.m_text, c.rowRatio, c.columnRatio) < 0) return {};
-  const int bytes = (p.m_moduleWidth * (17 * p.m_columns + 69) + 7) / 8;
-  const int across = static_cast<int>(8 * bytes * c.scale);
-  const int lines = static_cast<int>(std::ceil(p.m_moduleWidth * p.m_rowHeight * c.scale));
+  const int bytes = static_cast<int>((p.RowPixels() + 7) / 8);
+  const int across = BandLength(8 * bytes, c.scale);
+  const int lines = BandLines(p.m_moduleWidth * p.m_rowHeight, c.scale);
   const int down = lines * p.m_rows;
   const int quiet = static_cast<int>(std::ceil(2 * c.moduleWidth * c.scale)) + 4;
   const int w = (c.orientation == 0 ? across : down) + 2 * quiet;
