@@ -1,7 +1,5 @@
 #include "postal/postnet.h"
 
-#include <cstring>
-
 #include "postal/band.h"
 #include "postal/pattern.h"
 #include "postal/tables.h"
