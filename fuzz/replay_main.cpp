@@ -10,7 +10,9 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
-constexpr double kMaxSeconds = 5;
+// The largest images a target accepts take a few seconds under the sanitizers
+// on a slow machine; what took minutes before a mend must fail.
+constexpr double kMaxSeconds = 20;
 
 int main(int argc, char** argv) {
   size_t count = 0;
