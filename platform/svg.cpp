@@ -316,19 +316,24 @@ void SvgSurface::PaintPolygon(const double* xy, int points, COLORREF c) {
   m_elements.push_back(std::move(e));
 }
 
+namespace {
+
+// The start of a <circle> element: its centre and radius.
+std::string CircleHead(double cx, double cy, double r) {
+  std::string head = "<circle cx=\"";
+  AppendNumber(head, cx);
+  head += "\" cy=\"";
+  AppendNumber(head, cy);
+  head += "\" r=\"";
+  AppendNumber(head, r);
+  return head;
+}
+
+}  // namespace
+
 void SvgSurface::PaintCircle(double cx, double cy, double r, COLORREF c) {
   if (!std::isfinite(cx) || !std::isfinite(cy) || !std::isfinite(r) || r <= 0) return;
-  Element e;
-  e.dark = IsDarkColor(c);
-  e.head = "<circle cx=\"";
-  AppendNumber(e.head, cx);
-  e.head += "\" cy=\"";
-  AppendNumber(e.head, cy);
-  e.head += "\" r=\"";
-  AppendNumber(e.head, r);
-  e.head += "\" fill=\"";
-  e.tail = "\"/>";
-  m_elements.push_back(std::move(e));
+  m_elements.push_back(Element{IsDarkColor(c), CircleHead(cx, cy, r) + "\" fill=\"", "\"/>"});
 }
 
 void SvgSurface::PaintRing(double cx, double cy, double outer, double inner, COLORREF c) {
@@ -336,19 +341,9 @@ void SvgSurface::PaintRing(double cx, double cy, double outer, double inner, COL
   if (inner <= 0) return PaintCircle(cx, cy, outer, c);
   if (inner >= outer) return;
   // A ring is a circle stroked along its middle, as wide as the ring.
-  Element e;
-  e.dark = IsDarkColor(c);
-  e.head = "<circle cx=\"";
-  AppendNumber(e.head, cx);
-  e.head += "\" cy=\"";
-  AppendNumber(e.head, cy);
-  e.head += "\" r=\"";
-  AppendNumber(e.head, (outer + inner) / 2);
-  e.head += "\" fill=\"none\" stroke-width=\"";
-  AppendNumber(e.head, outer - inner);
-  e.head += "\" stroke=\"";
-  e.tail = "\"/>";
-  m_elements.push_back(std::move(e));
+  std::string head = CircleHead(cx, cy, (outer + inner) / 2) + "\" fill=\"none\" stroke-width=\"";
+  AppendNumber(head, outer - inner);
+  m_elements.push_back(Element{IsDarkColor(c), head + "\" stroke=\"", "\"/>"});
 }
 
 void SvgSurface::AppendRects(std::string& out) const {
