@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "platform/font.h"
+#include "platform/scan.h"
 #include "platform/stretch.h"
 
 namespace {
@@ -322,99 +323,22 @@ void Raster::PaintText(int x, int y, int escapement, const SizedFace& face, cons
   }
 }
 
-namespace {
-
-// The rows whose pixel centres lie in [y0, y1), clipped to [0, height).
-struct RowRange {
-  int first = 0, end = 0;
-};
-RowRange CentreRows(double y0, double y1, int height) {
-  RowRange r;
-  const double a = std::clamp(std::ceil(y0 - 0.5), 0.0, static_cast<double>(height));
-  const double b = std::clamp(std::ceil(y1 - 0.5), 0.0, static_cast<double>(height));
-  r.first = static_cast<int>(a);
-  r.end = static_cast<int>(b);
-  return r;
-}
-
-bool Finite(double v) { return std::isfinite(v); }
-
-// Half the chord of a circle of radius r at distance dy from its centre
-// (0 outside it, and for sizes whose squares overflow).
-double HalfChord(double r, double dy) {
-  const double d = std::fabs(dy);
-  if (!(d < r)) return 0;
-  const double h = std::sqrt((r - d) * (r + d));
-  return std::isfinite(h) ? h : r;
-}
-
-}  // namespace
-
 void Raster::FillSpan(int y, double x0, double x1, COLORREF c) {
-  const double a = std::clamp(std::ceil(x0 - 0.5), 0.0, static_cast<double>(m_width));
-  const double b = std::clamp(std::ceil(x1 - 0.5), 0.0, static_cast<double>(m_width));
-  if (a < b) FillRect(static_cast<int>(a), y, static_cast<int>(b - a), 1, c);
+  const auto [a, b] = scan::CentreColumns(x0, x1, m_width);
+  if (a < b) FillRect(a, y, b - a, 1, c);
 }
 
 void Raster::PaintPolygon(const double* xy, int points, COLORREF c) {
-  if (xy == nullptr || points < 3 || m_width <= 0 || m_height <= 0) return;
-  const size_t n = static_cast<size_t>(points);
-  double top = xy[1], bottom = xy[1];
-  for (size_t i = 0; i < n; ++i) {
-    if (!Finite(xy[2 * i]) || !Finite(xy[2 * i + 1])) return;
-    top = std::min(top, xy[2 * i + 1]);
-    bottom = std::max(bottom, xy[2 * i + 1]);
-  }
-  const RowRange rows = CentreRows(top, bottom, m_height);
-  if (rows.first >= rows.end) return;
-  // Crossings of one row's centre line: x and the edge's direction.
-  std::vector<std::pair<double, int>> crossings;
-  crossings.reserve(n);
-  for (int y = rows.first; y < rows.end; ++y) {
-    const double yc = y + 0.5;
-    crossings.clear();
-    for (size_t i = 0; i < n; ++i) {
-      const double x0 = xy[2 * i], y0 = xy[2 * i + 1];
-      const size_t j = i + 1 == n ? 0 : i + 1;
-      const double x1 = xy[2 * j], y1 = xy[2 * j + 1];
-      if (y0 == y1 || yc < std::min(y0, y1) || yc >= std::max(y0, y1)) continue;
-      // Interpolated so that no intermediate value overflows.
-      const double t = (yc - y0) / (y1 - y0);
-      crossings.emplace_back(x0 * (1 - t) + x1 * t, y1 > y0 ? 1 : -1);
-    }
-    std::sort(crossings.begin(), crossings.end());
-    int winding = 0;
-    for (size_t k = 0; k + 1 < crossings.size(); ++k) {
-      winding += crossings[k].second;
-      if (winding != 0) FillSpan(y, crossings[k].first, crossings[k + 1].first, c);
-    }
-  }
+  if (m_width <= 0) return;
+  scan::Polygon(xy, points, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
 }
 
 void Raster::PaintCircle(double cx, double cy, double r, COLORREF c) {
-  if (!Finite(cx) || !Finite(cy) || !Finite(r) || r <= 0) return;
-  const RowRange rows = CentreRows(cy - r, cy + r, m_height);
-  for (int y = rows.first; y < rows.end; ++y) {
-    const double half = HalfChord(r, y + 0.5 - cy);
-    FillSpan(y, cx - half, cx + half, c);
-  }
+  scan::Circle(cx, cy, r, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
 }
 
 void Raster::PaintRing(double cx, double cy, double outer, double inner, COLORREF c) {
-  if (!Finite(cx) || !Finite(cy) || !Finite(outer) || !Finite(inner) || outer <= 0) return;
-  if (inner <= 0) return PaintCircle(cx, cy, outer, c);
-  if (inner >= outer) return;
-  const RowRange rows = CentreRows(cy - outer, cy + outer, m_height);
-  for (int y = rows.first; y < rows.end; ++y) {
-    const double dy = y + 0.5 - cy, half = HalfChord(outer, dy);
-    if (!(std::fabs(dy) < inner)) {
-      FillSpan(y, cx - half, cx + half, c);
-      continue;
-    }
-    const double hole = HalfChord(inner, dy);
-    FillSpan(y, cx - half, cx - hole, c);
-    FillSpan(y, cx + hole, cx + half, c);
-  }
+  scan::Ring(cx, cy, outer, inner, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
 }
 
 namespace {

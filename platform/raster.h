@@ -30,6 +30,7 @@ struct ColorView {
 // A source or destination rectangle of a transfer; negative extents mirror.
 struct Rect {
   int x, y, w, h;
+  bool operator==(const Rect&) const = default;
 };
 
 // What device contexts paint into. Each operation paints a whole
