@@ -33,7 +33,7 @@ target_include_directories(barkit_shared PUBLIC
   $<INSTALL_INTERFACE:${BARKIT_INSTALL_INCLUDEDIR}>)
 # The dependencies are the shared library's own; a program only needs the
 # sanitizer runtimes.
-target_link_libraries(barkit_shared PRIVATE PkgConfig::FREETYPE PkgConfig::FONTCONFIG PNG::PNG Threads::Threads)
+target_link_libraries(barkit_shared PRIVATE PkgConfig::FREETYPE PkgConfig::FONTCONFIG PNG::PNG ZLIB::ZLIB Threads::Threads)
 target_link_options(barkit_shared INTERFACE ${BARKIT_CONSUMER_LINK_OPTIONS})
 
 # The archive itself is barkit::barkit_archive; the package wraps it into
