@@ -1,0 +1,339 @@
+#include "platform/mono_raster.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "platform/font.h"
+#include "platform/png.h"
+#include "platform/scan.h"
+#include "platform/stretch.h"
+
+namespace {
+
+using stretch::ApplyRop;
+using stretch::Axis;
+using stretch::SourceOnly;
+
+// The eight bits of `src` (a row of `bytes` bytes) from bit `bit` on, most
+// significant first; bits before the row or past its end read as 0.
+inline BYTE FetchByte(const BYTE* src, int64_t bytes, int64_t bit) {
+  const int64_t i = bit >> 3;  // arithmetic shift: floor for negative bits
+  const int shift = static_cast<int>(bit & 7);
+  const unsigned hi = i >= 0 && i < bytes ? src[i] : 0;
+  if (shift == 0) return static_cast<BYTE>(hi);
+  const unsigned lo = i + 1 >= 0 && i + 1 < bytes ? src[i + 1] : 0;
+  return static_cast<BYTE>(((hi << 8 | lo) << shift) >> 8);
+}
+
+// The bits of pixels [x0, x1) within byte j of a row: first and last
+// bytes are partial.
+inline BYTE SpanMask(int64_t j, int64_t x0, int64_t x1) {
+  unsigned m = 0xFF;
+  if (j == x0 >> 3) m &= 0xFFu >> (x0 & 7);
+  if (j == (x1 - 1) >> 3) m &= (0xFFu << (7 - ((x1 - 1) & 7))) & 0xFF;
+  return static_cast<BYTE>(m);
+}
+
+// Source bits `v` as the bits of their colours: 0 takes the lightness of
+// colour 0, 1 that of colour 1.
+inline BYTE ColourBits(BYTE v, bool light0, bool light1) {
+  return static_cast<BYTE>((light1 ? v : 0) | (light0 ? ~v : 0));
+}
+
+// Writes `bytes` (the bytes j0.. of a destination row) over pixels
+// [x0, x1) of `row`, leaving the other pixels of the end bytes alone.
+void StoreSpan(BYTE* row, const BYTE* bytes, int64_t x0, int64_t x1) {
+  const int64_t j0 = x0 >> 3, j1 = (x1 - 1) >> 3;
+  if (j0 == j1) {
+    const BYTE m = SpanMask(j0, x0, x1);
+    row[j0] = static_cast<BYTE>((bytes[0] & m) | (row[j0] & ~m));
+    return;
+  }
+  const BYTE first = SpanMask(j0, x0, x1), last = SpanMask(j1, x0, x1);
+  row[j0] = static_cast<BYTE>((bytes[0] & first) | (row[j0] & ~first));
+  if (j1 - j0 > 1) std::memcpy(row + j0 + 1, bytes + 1, static_cast<size_t>(j1 - j0 - 1));
+  row[j1] = static_cast<BYTE>((bytes[j1 - j0] & last) | (row[j1] & ~last));
+}
+
+}  // namespace
+
+bool IsLightColour(COLORREF c) { return GetRValue(c) * 77 + GetGValue(c) * 150 + GetBValue(c) * 29 >= 128 * 256; }
+
+void MonoRaster::Reset(int width, int height) {
+  m_width = std::max(0, width);
+  m_height = std::max(0, height);
+  m_stride = (m_width + 7) / 8;
+  m_bits.assign(static_cast<size_t>(m_stride) * m_height, 0xFF);
+  m_line.resize(static_cast<size_t>(m_stride));
+  m_lineValid = false;
+}
+
+COLORREF MonoRaster::GetPixel(int x, int y) const {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return RGB(255, 255, 255);
+  return (Row(y)[x >> 3] >> (7 - (x & 7))) & 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+}
+
+void MonoRaster::SetPixel(int x, int y, COLORREF c) {
+  if (x < 0 || y < 0 || x >= m_width || y >= m_height) return;
+  PutBit(x, y, IsLightColour(c));
+}
+
+void MonoRaster::FillRect(int x, int y, int w, int h, COLORREF c) {
+  const int64_t x0 = std::max<int64_t>(0, x), y0 = std::max<int64_t>(0, y);
+  const int64_t x1 = std::min<int64_t>(m_width, int64_t{x} + std::max(0, w));
+  const int64_t y1 = std::min<int64_t>(m_height, int64_t{y} + std::max(0, h));
+  if (x0 >= x1 || y0 >= y1) return;
+  const BYTE value = IsLightColour(c) ? 0xFF : 0x00;
+  const size_t bytes = static_cast<size_t>(((x1 - 1) >> 3) - (x0 >> 3) + 1);
+  std::memset(m_line.data(), value, bytes);
+  for (int64_t yy = y0; yy < y1; ++yy) StoreSpan(Row(static_cast<int>(yy)), m_line.data(), x0, x1);
+  m_lineValid = false;
+}
+
+std::vector<BYTE> MonoRaster::Luminance() const {
+  std::vector<BYTE> out(static_cast<size_t>(m_width) * m_height);
+  size_t i = 0;
+  for (int y = 0; y < m_height; ++y) {
+    const BYTE* row = Row(y);
+    for (int x = 0; x < m_width; ++x) out[i++] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+  }
+  return out;
+}
+
+void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
+  if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0 || bm.stride <= 0) return;
+  const Transfer call{bm.bits, bm.stride, bm.width, bm.height, src, dst.x, dst.w, dst.h, c0, c1, rop};
+  if (m_repeatValid && m_lineValid && dst.y >= 0 && dst.y < m_height && call == m_repeat &&
+      std::memcmp(m_lineSource.data(), bm.bits + static_cast<int64_t>(src.y) * bm.stride + m_repeatSourceFirst,
+                  m_lineSource.size()) == 0) {
+    StoreSpan(Row(dst.y), m_line.data(), m_repeatX0, m_repeatX1);
+    return;
+  }
+  m_repeatValid = false;
+  Axis ax, ay;
+  if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
+  const BYTE index = static_cast<BYTE>(rop >> 16);
+  const bool light0 = IsLightColour(c0), light1 = IsLightColour(c1);
+
+  // Destination pixels whose source column lies outside the bitmap are
+  // left alone: narrow the columns to those inside it. Source columns run
+  // monotonically with k, so all between are inside too.
+  int64_t kBegin = ax.kBegin, kEnd = ax.kEnd;
+  while (kBegin < kEnd && (ax.Source(kBegin) < 0 || ax.Source(kBegin) >= bm.width)) ++kBegin;
+  while (kEnd > kBegin && (ax.Source(kEnd - 1) < 0 || ax.Source(kEnd - 1) >= bm.width)) --kEnd;
+  if (kBegin >= kEnd) return;
+
+  const int64_t x0 = ax.first + kBegin, x1 = ax.first + kEnd;  // destination pixels [x0, x1)
+  const int64_t j0 = x0 >> 3, bytes = ((x1 - 1) >> 3) - j0 + 1;
+  const int64_t s0 = std::min(ax.Source(kBegin), ax.Source(kEnd - 1));
+  const int64_t s1 = std::max(ax.Source(kBegin), ax.Source(kEnd - 1));
+  const int64_t sb0 = s0 >> 3, sourceBytes = (s1 >> 3) - sb0 + 1;  // the source bytes read
+  const bool sourceOnly = SourceOnly(index);
+  const int64_t key[10] = {ax.first, ax.count, ax.srcFirst, ax.srcCount, ax.mirror, kBegin, kEnd,
+                           light0 | light1 << 1, index, sourceOnly};
+
+  int64_t lastSy = -1;
+  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
+    const int64_t sy = ay.Source(ky);
+    if (sy < 0 || sy >= bm.height) continue;
+    const BYTE* srow = bm.bits + sy * bm.stride;
+    if (sy != lastSy) {
+      // The destination bytes of this source row, unless the last transfer
+      // made the same ones from the same bits.
+      const bool same = m_lineValid && std::equal(key, key + 10, m_lineKey) &&
+                        m_lineSource.size() == static_cast<size_t>(sourceBytes) &&
+                        std::memcmp(m_lineSource.data(), srow + sb0, static_cast<size_t>(sourceBytes)) == 0;
+      if (!same) {
+        BYTE* line = m_line.data();
+        if (ax.Identity()) {
+          // Destination pixel x takes source pixel x + shift.
+          const int64_t shift = ax.srcFirst - ax.first;
+          for (int64_t j = 0; j < bytes; ++j) line[j] = FetchByte(srow, bm.stride, (j0 + j) * 8 + shift);
+        } else {
+          // Nearest pixel: source step j = floor((2k + 1) * S / (2D)),
+          // stepped without a division per pixel.
+          std::memset(line, 0, static_cast<size_t>(bytes));
+          const int64_t den = 2 * ax.count, step = 2 * ax.srcCount;
+          const int64_t num = (2 * kBegin + 1) * ax.srcCount;
+          int64_t j = num / den, rem = num % den;
+          const int64_t dq = step / den, dr = step % den;
+          for (int64_t k = kBegin; k < kEnd; ++k) {
+            const int64_t sx = ax.srcFirst + (ax.mirror ? ax.srcCount - 1 - j : j);
+            if ((srow[sx >> 3] >> (7 - (sx & 7))) & 1) {
+              const int64_t x = ax.first + k - j0 * 8;
+              line[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
+            }
+            j += dq;
+            rem += dr;
+            if (rem >= den) {
+              ++j;
+              rem -= den;
+            }
+          }
+        }
+        for (int64_t i = 0; i < bytes; ++i) {
+          line[i] = ColourBits(line[i], light0, light1);
+          if (sourceOnly) line[i] = ApplyRop(index, line[i], 0);
+        }
+        m_lineSource.assign(srow + sb0, srow + sb0 + sourceBytes);
+        std::copy(key, key + 10, m_lineKey);
+        m_lineValid = true;
+      }
+      lastSy = sy;
+    }
+    BYTE* drow = Row(static_cast<int>(ay.first + ky));
+    if (sourceOnly) {
+      StoreSpan(drow, m_line.data(), x0, x1);
+    } else {
+      for (int64_t i = 0; i < bytes; ++i) {
+        const int64_t j = j0 + i;
+        const BYTE m = SpanMask(j, x0, x1);
+        drow[j] = static_cast<BYTE>((ApplyRop(index, m_line[i], drow[j]) & m) | (drow[j] & ~m));
+      }
+    }
+  }
+  if (sourceOnly && src.h == 1 && dst.h == 1 && lastSy == src.y && m_lineValid) {
+    m_repeat = call;
+    m_repeatValid = true;
+    m_repeatX0 = x0, m_repeatX1 = x1, m_repeatSourceFirst = sb0;
+  }
+}
+
+void MonoRaster::PaintColor(const ColorView& img, Rect src, Rect dst, DWORD rop) {
+  if (img.pixels == nullptr || img.width <= 0 || img.height <= 0) return;
+  Axis ax, ay;
+  if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
+  const BYTE index = static_cast<BYTE>(rop >> 16);
+  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
+    const int64_t sy = ay.Source(ky);
+    if (sy < 0 || sy >= img.height) continue;
+    const uint32_t* srow = img.pixels + sy * img.stride;
+    const int64_t y = ay.first + ky;
+    for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
+      const int64_t sx = ax.Source(k);
+      if (sx < 0 || sx >= img.width) continue;
+      const uint32_t v = srow[sx];
+      const BYTE s = IsLightColour(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)) ? 0xFF : 0;
+      const int64_t x = ax.first + k;
+      const BYTE d = (Row(static_cast<int>(y))[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF : 0;
+      PutBit(x, y, ApplyRop(index, s, d) & 1);
+    }
+  }
+}
+
+void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
+                           COLORREF textColor, COLORREF bkColor, bool opaque) {
+  if (text == nullptr || count <= 0) return;
+  const int turn = stretch::QuarterTurns(escapement);
+  // A text-space pixel (u, v) (u along the baseline, v down the cell) lands
+  // on device pixel (x + a*u + b*v + c, y + d*u + e*v + f).
+  const int* m = stretch::kTextMap[turn];
+  const int64_t width = face.TextWidth(text, count);
+  if (opaque) {
+    const stretch::Box cell = stretch::TextCell(x, y, turn, width, face.cellHeight, m_width, m_height);
+    if (!cell.Empty())
+      FillRect(static_cast<int>(cell.x0), static_cast<int>(cell.y0), static_cast<int>(cell.x1 - cell.x0),
+               static_cast<int>(cell.y1 - cell.y0), bkColor);
+  }
+  const bool light = IsLightColour(textColor);
+  int64_t pen = 0;
+  for (int i = 0; i < count; ++i) {
+    const Glyph& g = face.GetGlyph(static_cast<uint8_t>(text[i]));
+    if (g.rows > 0 && g.width > 0) {
+      const int64_t u0 = pen + g.left, v0 = face.ascent - g.top;
+      const int64_t u1 = u0 + g.width - 1, v1 = v0 + g.rows - 1;
+      const int64_t ax = x + m[0] * u0 + m[1] * v0 + m[2], ay = y + m[3] * u0 + m[4] * v0 + m[5];
+      const int64_t bx = x + m[0] * u1 + m[1] * v1 + m[2], by = y + m[3] * u1 + m[4] * v1 + m[5];
+      const bool inside = std::min(ax, bx) >= 0 && std::min(ay, by) >= 0 && std::max(ax, bx) < m_width &&
+                          std::max(ay, by) < m_height;
+      const int64_t glyphBytes = (g.width + 7) / 8;
+      for (int gy = 0; gy < g.rows; ++gy) {
+        const uint8_t* row = g.bits + gy * g.pitch;
+        if (inside && turn == 0) {
+          // Upright and wholly inside: the glyph row a byte at a time.
+          BYTE* drow = Row(static_cast<int>(ay + gy));
+          for (int64_t j = ax >> 3; j <= (ax + g.width - 1) >> 3; ++j) {
+            const BYTE ink = FetchByte(row, glyphBytes, j * 8 - ax) & SpanMask(j, ax, ax + g.width);
+            drow[j] = light ? static_cast<BYTE>(drow[j] | ink) : static_cast<BYTE>(drow[j] & ~ink);
+          }
+          continue;
+        }
+        const int64_t v = v0 + gy;
+        for (int gx = 0; gx < g.width; ++gx) {
+          if (!((row[gx >> 3] >> (7 - (gx & 7))) & 1)) continue;
+          const int64_t u = u0 + gx;
+          const int64_t dx = x + m[0] * u + m[1] * v + m[2], dy = y + m[3] * u + m[4] * v + m[5];
+          if (dx < 0 || dy < 0 || dx >= m_width || dy >= m_height) continue;
+          PutBit(dx, dy, light);
+        }
+      }
+    }
+    pen += g.advance;
+  }
+}
+
+void MonoRaster::FillSpan(int y, double x0, double x1, COLORREF c) {
+  const auto [a, b] = scan::CentreColumns(x0, x1, m_width);
+  if (a < b) FillRect(a, y, b - a, 1, c);
+}
+
+void MonoRaster::PaintPolygon(const double* xy, int points, COLORREF c) {
+  if (m_width <= 0) return;
+  scan::Polygon(xy, points, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
+}
+
+void MonoRaster::PaintCircle(double cx, double cy, double r, COLORREF c) {
+  scan::Circle(cx, cy, r, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
+}
+
+void MonoRaster::PaintRing(double cx, double cy, double outer, double inner, COLORREF c) {
+  scan::Ring(cx, cy, outer, inner, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
+}
+
+bool EncodePng(const MonoRaster& r, std::vector<BYTE>& out, int level, COLORREF dark, COLORREF light,
+               bool lightTransparent) {
+  out.clear();
+  if (r.Width() <= 0 || r.Height() <= 0) return false;
+  PngLayout image;
+  image.width = r.Width();
+  image.height = r.Height();
+  image.bitDepth = 1;
+  image.rows = r.Row(0);
+  image.rowBytes = image.stride = static_cast<size_t>(r.Stride());
+  // Black on white is greyscale, where 1 is white as in the raster; other
+  // colours take a palette of two, dark first.
+  const BYTE palette[6] = {static_cast<BYTE>(GetRValue(dark)),  static_cast<BYTE>(GetGValue(dark)),
+                           static_cast<BYTE>(GetBValue(dark)),  static_cast<BYTE>(GetRValue(light)),
+                           static_cast<BYTE>(GetGValue(light)), static_cast<BYTE>(GetBValue(light))};
+  static const BYTE kGreyKey[2] = {0, 1};      // grey level 1 (white) transparent
+  static const BYTE kPaletteAlpha[2] = {255, 0};  // entry 1 (light) transparent
+  if (dark == RGB(0, 0, 0) && light == RGB(255, 255, 255)) {
+    image.colourType = 0;
+    if (lightTransparent) image.transparency = kGreyKey, image.transparencyBytes = 2;
+  } else {
+    image.colourType = 3;
+    image.palette = palette;
+    image.paletteEntries = 2;
+    if (lightTransparent) image.transparency = kPaletteAlpha, image.transparencyBytes = 2;
+  }
+  return EncodePngLayout(image, level, out);
+}
+
+bool EncodePbm(const MonoRaster& r, std::vector<BYTE>& out) {
+  out.clear();
+  if (r.Width() <= 0 || r.Height() <= 0) return false;
+  const std::string header = "P4\n" + std::to_string(r.Width()) + " " + std::to_string(r.Height()) + "\n";
+  out.assign(header.begin(), header.end());
+  const size_t rowBytes = static_cast<size_t>(r.Stride());
+  // PBM's 1 is dark; the bits past the last pixel are written as 0.
+  const BYTE tail = static_cast<BYTE>(0xFF << ((8 - r.Width() % 8) % 8));
+  out.resize(out.size() + rowBytes * r.Height());
+  BYTE* p = out.data() + header.size();
+  for (int y = 0; y < r.Height(); ++y, p += rowBytes) {
+    const BYTE* row = r.Row(y);
+    for (size_t i = 0; i < rowBytes; ++i) p[i] = static_cast<BYTE>(~row[i]);
+    p[rowBytes - 1] &= tail;
+  }
+  return true;
+}

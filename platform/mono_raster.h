@@ -1,0 +1,91 @@
+// An in-memory raster of one bit a pixel, what a bar code image holds: a
+// symbol drawn into it costs an eighth of a byte a pixel, and its rows are
+// already the rows of a 1-bit PNG or PBM file.
+#pragma once
+#include <vector>
+
+#include "platform/raster.h"
+
+// True when a colour is light: its luminance is at least half. A one-bit
+// raster keeps light pixels as 1 and dark ones as 0.
+bool IsLightColour(COLORREF c);
+
+// Pixels are bits, most significant first, 1 for light (white) and 0 for
+// dark (black), `Stride()` bytes a row. Every operation of a surface paints
+// as on a Raster with each colour taken as black or white; raster
+// operations apply to the bits as they would to black and white channels.
+class MonoRaster : public Surface {
+ public:
+  MonoRaster() = default;
+  MonoRaster(int width, int height) { Reset(width, height); }
+  // Resizes (contents are lost) and makes every pixel light.
+  void Reset(int width, int height);
+
+  int Width() const override { return m_width; }
+  int Height() const override { return m_height; }
+  int Stride() const { return m_stride; }
+  BYTE* Row(int y) { return m_bits.data() + static_cast<size_t>(y) * m_stride; }
+  const BYTE* Row(int y) const { return m_bits.data() + static_cast<size_t>(y) * m_stride; }
+
+  // Black or white, white outside the raster.
+  COLORREF GetPixel(int x, int y) const;
+  bool IsDark(int x, int y) const { return GetPixel(x, y) == RGB(0, 0, 0); }
+  void SetPixel(int x, int y, COLORREF c);
+  // Fills a rectangle (clipped).
+  void FillRect(int x, int y, int w, int h, COLORREF c);
+  // 8-bit luminance copy (0 or 255), row after row.
+  std::vector<BYTE> Luminance() const;
+
+  void PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) override;
+  void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD rop) override;
+  void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
+                 COLORREF textColor, COLORREF bkColor, bool opaque) override;
+  void PaintPolygon(const double* xy, int points, COLORREF c) override;
+  void PaintCircle(double cx, double cy, double r, COLORREF c) override;
+  void PaintRing(double cx, double cy, double outer, double inner, COLORREF c) override;
+
+ private:
+  void FillSpan(int y, double x0, double x1, COLORREF c);
+  void PutBit(int64_t x, int64_t y, bool light) {
+    BYTE& b = m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x >> 3)];
+    const BYTE m = static_cast<BYTE>(0x80 >> (x & 7));
+    b = light ? static_cast<BYTE>(b | m) : static_cast<BYTE>(b & ~m);
+  }
+
+  int m_width = 0;
+  int m_height = 0;
+  int m_stride = 0;
+  std::vector<BYTE> m_bits;
+
+  // The destination bytes of the last row of a monochrome transfer and
+  // what they were made from, so that the same source row painted again
+  // (the next bar row, the next line of a band) is a copy.
+  std::vector<BYTE> m_line;
+  std::vector<BYTE> m_lineSource;
+  int64_t m_lineKey[10] = {};
+  bool m_lineValid = false;
+  // The last one-row transfer whose bytes m_line holds: the same transfer
+  // one row further on is a comparison and a copy.
+  struct Transfer {
+    const BYTE* bits;
+    int stride, width, height;
+    Rect src;
+    int dstX, dstW, dstH;
+    COLORREF c0, c1;
+    DWORD rop;
+    bool operator==(const Transfer&) const = default;
+  };
+  Transfer m_repeat{};
+  bool m_repeatValid = false;
+  int64_t m_repeatX0 = 0, m_repeatX1 = 0;  // the destination pixels painted
+  int64_t m_repeatSourceFirst = 0;          // the first source byte read
+};
+
+// PNG of a one-bit raster: dark pixels in `dark`, light ones in `light`
+// (or fully transparent when `lightTransparent`); 1-bit greyscale for
+// black on white, a two-colour palette otherwise. `level` is a zlib level
+// from 0 to 9 or kPngRowCoder (see platform/png.h).
+bool EncodePng(const MonoRaster& raster, std::vector<BYTE>& out, int level, COLORREF dark = RGB(0, 0, 0),
+               COLORREF light = RGB(255, 255, 255), bool lightTransparent = false);
+// Binary PBM (P4): 1 for the dark pixels.
+bool EncodePbm(const MonoRaster& raster, std::vector<BYTE>& out);
