@@ -68,10 +68,10 @@ int main(int argc, char** argv) {
     if (!ReadDataFile(options.dataFile, options.data, error)) return Usage("--data-file " + error);
     options.haveData = true;
   }
-  Raster raster;
+  ImageScratch scratch;
   std::vector<BYTE> bytes;
   bool rejected = false;
-  if (!MakeImage(*type, options, options.data, options.pngLevel.value_or(6), raster, bytes, error, rejected))
+  if (!MakeImage(*type, options, options.data, scratch, bytes, error, rejected))
     return Reject(type->name, error);
   if (!WriteFileAtomically(options.output, bytes, error)) {
     std::fprintf(stderr, "barkit: %s\n", error.c_str());

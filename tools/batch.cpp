@@ -166,7 +166,7 @@ int RunBatch(const SymbolType& type, const Options& options) {
   auto work = [&] {
     Options lineOptions = options;
     std::vector<BYTE> bytes;
-    Raster raster;
+    ImageScratch scratch;
     for (size_t i; !stop.load() && (i = next.fetch_add(1)) < total; done.fetch_add(1)) {
       LineResult& r = results[i];
       if (!r.error.empty()) continue;
@@ -178,7 +178,7 @@ int RunBatch(const SymbolType& type, const Options& options) {
       std::string data = line;
       if (options.escape && !DecodeEscapes(line, data, r.error)) continue;
       bool rejected = false;
-      if (!MakeImage(type, lineOptions, data, options.pngLevel.value_or(1), raster, bytes, r.error, rejected))
+      if (!MakeImage(type, lineOptions, data, scratch, bytes, r.error, rejected))
         continue;
       // The folders of the pattern are made when the first file needs them.
       std::string ignored;

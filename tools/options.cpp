@@ -342,7 +342,8 @@ Batches
       --batch FILE       one symbol per line of FILE (- for standard input);
                          -o is then a pattern with {n}, {n:06} and {data}
       --threads N        threads for a batch (default: every core)
-      --png-level N      PNG compression 0-9 (default 6, 1 in a batch)
+      --png-level N      PNG through zlib at level 0-9 (default: a coder made
+                         for bar code rows, fast and about as small)
 Colours and sizes
       --fg RRGGBB        colour of bars and text (default 000000)
       --bg RRGGBB|none   colour of the ground, or none for transparent PNG/SVG

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/bounds.h"
+#include "platform/png.h"
 #include "platform/svg.h"
 #include "tools/output.h"
 #include "tools/units.h"
@@ -40,13 +41,21 @@ bool ImageBox(Symbol& symbol, int margin, bool shapes, ImageGeometry& geometry, 
   return true;
 }
 
-bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error) {
+template <class AnyRaster>
+bool Render(Symbol& symbol, int margin, AnyRaster& raster, std::string& error) {
   ImageGeometry g;
   if (!ImageBox(symbol, margin, false, g, error)) return false;
   raster.Reset(g.width, g.height);
   CDC dc(&raster);
   symbol.Draw(&dc, g.originX, g.originY);
   return true;
+}
+
+bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error) {
+  return Render(symbol, margin, raster, error);
+}
+bool RenderSymbol(Symbol& symbol, int margin, MonoRaster& raster, std::string& error) {
+  return Render(symbol, margin, raster, error);
 }
 
 bool RenderSvg(Symbol& symbol, const Options& options, std::vector<BYTE>& out, std::string& error) {
@@ -63,21 +72,27 @@ bool RenderSvg(Symbol& symbol, const Options& options, std::vector<BYTE>& out, s
   return true;
 }
 
-bool MakeImage(const SymbolType& type, const Options& options, const std::string& data, int pngLevel,
-               Raster& raster, std::vector<BYTE>& out, std::string& error, bool& rejected) {
+bool MakeImage(const SymbolType& type, const Options& options, const std::string& data, ImageScratch& scratch,
+               std::vector<BYTE>& out, std::string& error, bool& rejected) {
   rejected = true;
   std::unique_ptr<Symbol> symbol = type.make(options, data, error);
   if (!symbol) {
     if (error.empty()) error = "the data cannot be encoded";
     return false;
   }
-  if (options.format == "svg") {
-    rejected = false;
-    return RenderSvg(*symbol, options, out, error);
-  }
-  if (!RenderSymbol(*symbol, options.margin, raster, error)) return false;
   rejected = false;
-  Recolor(raster, options.fg, options.bg);
-  return EncodeImage(raster, options.format, out, error, pngLevel,
+  if (options.format == "svg") return RenderSvg(*symbol, options, out, error);
+  if (options.format == "png" || options.format == "pbm") {
+    // Symbols are black and white: one bit a pixel, coloured by the file.
+    if (!RenderSymbol(*symbol, options.margin, scratch.mono, error)) return false;
+    const bool ok = options.format == "png" ? EncodePng(scratch.mono, out, options.pngLevel.value_or(kPngRowCoder),
+                                                        options.fg, options.bg, options.transparent)
+                                            : EncodePbm(scratch.mono, out);
+    if (!ok) error = "cannot encode the image as " + options.format;
+    return ok;
+  }
+  if (!RenderSymbol(*symbol, options.margin, scratch.colour, error)) return false;
+  Recolor(scratch.colour, options.fg, options.bg);
+  return EncodeImage(scratch.colour, options.format, out, error, options.pngLevel.value_or(6),
                      options.transparent ? static_cast<long>(options.bg) : -1L);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/mono_raster.h"
 #include "platform/raster.h"
 #include "tools/symbol.h"
 
@@ -25,11 +26,19 @@ bool RenderSvg(Symbol& symbol, const Options& options, std::vector<BYTE>& out, s
 // drawing paints, plus `margin` light pixels on every side, on a white
 // ground. False with `error` set when the image would be too large or empty.
 bool RenderSymbol(Symbol& symbol, int margin, Raster& raster, std::string& error);
+bool RenderSymbol(Symbol& symbol, int margin, MonoRaster& raster, std::string& error);
+
+// The rasters one maker of images draws into, reused from image to image:
+// one bit a pixel for PNG and PBM, colour for BMP.
+struct ImageScratch {
+  MonoRaster mono;
+  Raster colour;
+};
 
 // The whole road of one symbol: encode `data` as the type with the options,
-// draw it into `raster` (a scratch raster the caller may reuse), colour it
-// and encode the image file into `out`. False with `error` set and
-// `rejected` true when the data cannot be encoded, `rejected` false for any
-// other failure.
-bool MakeImage(const SymbolType& type, const Options& options, const std::string& data, int pngLevel,
-               Raster& raster, std::vector<BYTE>& out, std::string& error, bool& rejected);
+// draw it into a raster of `scratch`, colour it and encode the image file
+// into `out`. PNG is written at the options' zlib level, or by the row
+// coder when none was given. False with `error` set and `rejected` true
+// when the data cannot be encoded, `rejected` false for any other failure.
+bool MakeImage(const SymbolType& type, const Options& options, const std::string& data, ImageScratch& scratch,
+               std::vector<BYTE>& out, std::string& error, bool& rejected);

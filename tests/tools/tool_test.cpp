@@ -12,6 +12,7 @@
 #include "dib/dib.h"
 #include "platform/bounds.h"
 #include "tools/options.h"
+#include "tools/render.h"
 #include "tests/support/decode.h"
 
 namespace fs = std::filesystem;
@@ -136,6 +137,73 @@ TEST(SymbolArea, HoldsEverythingTheDrawingPaintsWhereItSaysSo) {
           EXPECT_LE(bounds.x1(), area.x1) << c.type << " " << scale << " " << orientation;
           EXPECT_LE(bounds.y1(), area.y1) << c.type << " " << scale << " " << orientation;
         }
+}
+
+// PNG and PBM are drawn one bit a pixel, BMP in colour: every type, turned
+// and scaled, must come out the same in both.
+TEST(SymbolDrawing, OneBitAndColourRastersAgree) {
+  struct Case {
+    const char* type;
+    std::string data;
+    int orientation;
+    float scale;
+  };
+  const Case cases[] = {
+      {"code39", "Ab 39", 0, 1},        {"code39", "Ab 39", 1, 1},      {"upca", "03600029145", 2, 1},
+      {"upce", "0123456", 3, 1},         {"ean13", "400638133393", 0, 1}, {"ean8", "9638507", 1, 1},
+      {"itf", "1234567890", 2, 1},       {"code93", "TEST93", 3, 1},     {"codabar", "A40156B", 0, 1},
+      {"code128", "Ab12345", 1, 1},      {"ean2", "12", 0, 1},            {"ean5", "52495", 2, 1},
+      {"ean128", "0109501101530003", 0, 1}, {"ean128-check", "012345678901234567890", 3, 1},
+      {"code25", "12345", 0, 1},         {"pdf417", "one bit and colour", 0, 1},
+      {"pdf417", "one bit and colour", 1, 0.7f}, {"pdf417", "one bit and colour", 0, 1.6f},
+      {"postnet", "123456789", 0, 1},    {"postnet", "12345", 1, 1.4f},   {"rm4scc", "SN34RD1A", 0, 0.8f},
+      {"maxicode", "one bit", -1, 1},    {"maxicode", "one bit", -1, 1.7f},
+  };
+  for (const Case& c : cases) {
+    Options o;
+    o.type = c.type;
+    if (c.orientation >= 0) o.orientation = c.orientation;
+    if (o.type == "pdf417" || o.type == "postnet" || o.type == "rm4scc" || o.type == "maxicode") o.scale = c.scale;
+    if (o.type == "maxicode") o.mode = 4;
+    std::string error;
+    std::unique_ptr<Symbol> symbol = FindType(c.type)->make(o, c.data, error);
+    ASSERT_NE(symbol, nullptr) << c.type << ": " << error;
+    Raster colour;
+    MonoRaster mono;
+    ASSERT_TRUE(RenderSymbol(*symbol, 3, colour, error)) << error;
+    ASSERT_TRUE(RenderSymbol(*symbol, 3, mono, error)) << error;
+    ASSERT_EQ(colour.Width(), mono.Width()) << c.type;
+    ASSERT_EQ(colour.Height(), mono.Height()) << c.type;
+    int differ = 0, dark = 0;
+    for (int y = 0; y < colour.Height(); ++y)
+      for (int x = 0; x < colour.Width(); ++x) {
+        differ += colour.IsDark(x, y) != mono.IsDark(x, y);
+        dark += mono.IsDark(x, y);
+      }
+    EXPECT_EQ(differ, 0) << c.type << " " << c.orientation << " " << c.scale;
+    EXPECT_GT(dark, 0) << c.type;
+  }
+}
+
+// The zlib levels and the row coder make the same picture.
+TEST_F(Tool, PngLevelsChangeTheBytesNotThePixels) {
+  for (const char* type : {"code128", "pdf417", "maxicode"}) {
+    std::vector<std::string> args = {"-t", type, "-d", "levels 0123", "-o", "-"};
+    if (std::string(type) == "maxicode") args.insert(args.end(), {"--mode", "4"});
+    const Outcome fast = Barkit(args);
+    ASSERT_EQ(fast.status, 0) << fast.err;
+    Raster want;
+    ASSERT_TRUE(LoadPng(fast.out, want));
+    for (const char* level : {"0", "6", "9"}) {
+      std::vector<std::string> leveled = args;
+      leveled.insert(leveled.end(), {"--png-level", level});
+      const Outcome r = Barkit(leveled);
+      ASSERT_EQ(r.status, 0) << r.err;
+      Raster got;
+      ASSERT_TRUE(LoadPng(r.out, got));
+      EXPECT_EQ(got.Pixels(), want.Pixels()) << type << " level " << level;
+    }
+  }
 }
 
 // The image the tool makes, with the quiet zones it adds, reads back.
@@ -391,8 +459,8 @@ TEST_F(Tool, BatchWritesWhatSingleRunsWriteWhateverTheThreads) {
     ASSERT_TRUE(fs::exists(dir / "a" / name)) << name;
     EXPECT_EQ(Slurp(dir / "a" / name), Slurp(dir / "b" / name)) << name;
   }
-  // The same data through a single run, with the batch's PNG level.
-  r = Barkit({"-t", "code39", "-d", "FOUR-4", "--height", "30", "--png-level", "1", "-o", "-"});
+  // The same data through a single run: the same bytes.
+  r = Barkit({"-t", "code39", "-d", "FOUR-4", "--height", "30", "-o", "-"});
   EXPECT_EQ(r.out, Slurp(dir / "a" / "004-FOUR-4.png"));
 }
 
