@@ -1,11 +1,13 @@
 // rooms: linear
 // Bar: any text (up to and beyond 39 bytes), any symbology code, any values
-// of the settings, then BitPrint and Show into a raster; also each encoder
-// and expansion called directly on whatever the object holds.
+// of the settings, then BitPrint and Show into a colour and a one-bit
+// raster; also each encoder and expansion called directly on whatever the
+// object holds.
 #include <cstring>
 
 #include "linear/bar.h"
 #include "fuzz/input.h"
+#include "platform/mono_raster.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzInput in(data, size);
@@ -53,8 +55,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (action & 0x80) bar.m_bitRowBytes = in.Int32Near(20, Bar::kBitRowArea + 2);
 
+  const int x = in.Int32Near(0, 50), y = in.Int32Near(0, 50);
   Raster raster(160, 120);
   CDC dc(&raster);
-  bar.Show(&dc, in.Int32Near(0, 50), in.Int32Near(0, 50));
+  bar.Show(&dc, x, y);
+  MonoRaster mono(160, 120);
+  CDC dm(&mono);
+  bar.Show(&dm, x, y);
   return 0;
 }

@@ -1,6 +1,6 @@
 // rooms: dib
-// CDib: any file for Read and AttachMapFile, then Draw, Compress both ways,
-// CreateSection and Write.
+// CDib: any file for Read and AttachMapFile, then Draw (into a colour and a
+// one-bit raster), Compress both ways, CreateSection and Write.
 #include <unistd.h>
 
 #include <cstdio>
@@ -8,6 +8,7 @@
 
 #include "dib/dib.h"
 #include "platform/message.h"
+#include "platform/mono_raster.h"
 
 namespace {
 
@@ -22,6 +23,9 @@ void Exercise(CDib& dib) {
   CDC dc(&raster);
   dib.Draw(&dc, CPoint{0, 0}, CSize{64, 64});
   dib.Draw(&dc, CPoint{-5, 3}, CSize{-20, 200});
+  MonoRaster mono(64, 64);
+  CDC dm(&mono);
+  dib.Draw(&dm, CPoint{-5, 3}, CSize{-20, 200});
   dib.UsePalette(&dc, TRUE);
   if (dib.Compress(&dc, TRUE)) dib.Draw(&dc, CPoint{0, 0}, CSize{32, 32});
   dib.Compress(&dc, FALSE);

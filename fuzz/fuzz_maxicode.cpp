@@ -1,7 +1,8 @@
 // rooms: maxicode
 // Ups: any members (mode, postal code bytes, country, class, message bytes,
-// append numbers), GenUc and Show.
+// append numbers), GenUc and Show into a colour and a one-bit raster.
 #include "fuzz/input.h"
+#include "platform/mono_raster.h"
 #include "maxicode/ups.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,5 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Raster raster(240, 220);
   CDC dc(&raster);
   ups.Show(&dc, 0, 0, scale);
+  MonoRaster mono(240, 220);
+  CDC dm(&mono);
+  ups.Show(&dm, 0, 0, scale);
   return 0;
 }

@@ -1,9 +1,11 @@
 // rooms: pdf417 band
-// PDF417: any bytes and length, any settings, any scale, then Show; also the
-// compaction functions on the same bytes.
+// PDF417: any bytes and length, any settings, any scale, then Show into a
+// colour and a one-bit raster; also the compaction functions on the same
+// bytes.
 #include <cstring>
 
 #include "fuzz/input.h"
+#include "platform/mono_raster.h"
 #include "pdf417/pdf417.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -25,6 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Raster raster(300, 200);
   CDC dc(&raster);
   pdf.Show(&dc, 1, 1, scale);
+  MonoRaster mono(300, 200);
+  CDC dm(&mono);
+  pdf.Show(&dm, 1, 1, scale);
 
   Run runs[PDF417::kMaxRuns];
   SegmentText(reinterpret_cast<const unsigned char*>(text.data()), static_cast<int>(n), runs);

@@ -1,7 +1,8 @@
 // rooms: postal band
 // Postnet and RM4state: any text bytes in the field (terminated or not),
-// any resolution and scale, then Show.
+// any resolution and scale, then Show into a colour and a one-bit raster.
 #include "fuzz/input.h"
+#include "platform/mono_raster.h"
 #include "postal/postnet.h"
 #include "postal/rm4state.h"
 
@@ -13,18 +14,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const float scale = in.Scale();
   Raster raster(400, 200);
   CDC dc(&raster);
+  MonoRaster mono(400, 200);
+  CDC dm(&mono);
   if (four) {
     RM4state s;
     s.m_resolution = resolution;
     s.m_orientation = orientation;
     in.Fill(s.m_text, sizeof s.m_text);
     s.Show(&dc, 0, 0, scale);
+    s.Show(&dm, 0, 0, scale);
   } else {
     Postnet s;
     s.m_resolution = resolution;
     s.m_orientation = orientation;
     in.Fill(s.m_text, sizeof s.m_text);
     s.Show(&dc, 0, 0, scale);
+    s.Show(&dm, 0, 0, scale);
   }
   return 0;
 }
