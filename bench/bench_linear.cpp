@@ -1,8 +1,9 @@
 // Linear symbols: construction (encoding and expansion) plus drawing into a
-// raster, beside the peer library's encode-and-buffer on the same data at
-// the same module width (2 pixels; the peer's scale 1 draws 2 pixels a
-// module in its raster output). Each row reports symbols per second and the
-// width and height in pixels of what was drawn.
+// fresh raster, one bit a pixel ("barkit", what the tool writes) and 24
+// ("barkit rgb"), beside the peer library's encode-and-buffer on the same
+// data at the same module width (2 pixels; the peer's scale 1 draws 2
+// pixels a module in its raster output). Each row reports symbols per
+// second and the width and height in pixels of what was drawn.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -11,6 +12,7 @@
 
 #include "linear/bar.h"
 #include "platform/dc.h"
+#include "platform/mono_raster.h"
 #include "platform/raster.h"
 
 namespace {
@@ -18,18 +20,20 @@ namespace {
 constexpr int kModule = 2;
 constexpr int kBarHeight = 100;  // pixels: the peer's default of 50 modules
 
+template <class AnyRaster>
 void OursRow(benchmark::State& state, const char* text, int type) {
   Bar probe(text, type);
   probe.m_barHeight = kBarHeight;
   const int width = 8 * probe.m_bitRowBytes + 20 * kModule;
   const int height = kBarHeight + 22 * kModule;
-  Raster raster(width, height);
-  CDC dc(&raster);
+  AnyRaster raster;
   for (auto _ : state) {
+    raster.Reset(width, height);
+    CDC dc(&raster);
     Bar bar(text, type);
     bar.m_barHeight = kBarHeight;
     bar.Show(&dc, 0, 0);
-    benchmark::DoNotOptimize(raster.Pixels().data());
+    benchmark::DoNotOptimize(raster.Row(0));
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["width"] = width;
@@ -83,13 +87,15 @@ constexpr Row kRows[] = {
 
 }  // namespace
 
-// Registered at load: "<row>/barkit" and "<row>/zint", which the table of
-// ./run-bench pairs.
+// Registered at load: "<row>/barkit", "<row>/barkit rgb" and "<row>/zint",
+// which the table of ./run-bench sets side by side.
 [[maybe_unused]] const bool kRegistered = [] {
   for (const Row& row : kRows) {
     const std::string name = row.name;
     benchmark::RegisterBenchmark((name + "/barkit").c_str(),
-                                 [row](benchmark::State& s) { OursRow(s, row.text, row.ours); });
+                                 [row](benchmark::State& s) { OursRow<MonoRaster>(s, row.text, row.ours); });
+    benchmark::RegisterBenchmark((name + "/barkit rgb").c_str(),
+                                 [row](benchmark::State& s) { OursRow<Raster>(s, row.text, row.ours); });
     // The peer wants the GS1 application identifier in brackets.
     const char* peerText = row.peer == BARCODE_GS1_128 ? "[01]09501101530003" : row.text;
     benchmark::RegisterBenchmark((name + "/zint").c_str(),

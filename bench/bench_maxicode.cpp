@@ -1,6 +1,7 @@
-// MaxiCode: GenUc and Show of the default carrier message in mode 2 (and the
-// encoding alone), beside the peer library encoding and rendering the same
-// mode, primary message and secondary text.
+// MaxiCode: GenUc and Show of the default carrier message in mode 2 into a
+// fresh raster (one bit a pixel, and 24 for "barkit rgb"; and the encoding
+// alone), beside the peer library encoding and rendering the same mode,
+// primary message and secondary text.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -9,18 +10,20 @@
 #include <string>
 
 #include "maxicode/ups.h"
-#include "platform/raster.h"
+#include "platform/mono_raster.h"
 
 namespace {
 
+template <class AnyRaster>
 void OurGenUcShow(benchmark::State& state) {
   Ups ups;
-  Raster raster(Ups::kBitmapWidth, Ups::kBitmapHeight);
-  CDC dc(&raster);
+  AnyRaster raster;
   for (auto _ : state) {
+    raster.Reset(Ups::kBitmapWidth, Ups::kBitmapHeight);
+    CDC dc(&raster);
     ups.GenUc();
     ups.Show(&dc, 0, 0, 1.0f);
-    benchmark::DoNotOptimize(raster.Pixels().data());
+    benchmark::DoNotOptimize(raster.Row(0));
   }
   if (ups.m_result < 0) state.SkipWithError("the default message does not fit");
   state.SetItemsProcessed(state.iterations());
@@ -30,11 +33,11 @@ void OurGenUcShow(benchmark::State& state) {
 void OurShow(benchmark::State& state) {
   Ups ups;
   ups.GenUc();
-  Raster raster(Ups::kBitmapWidth, Ups::kBitmapHeight);
+  MonoRaster raster(Ups::kBitmapWidth, Ups::kBitmapHeight);
   CDC dc(&raster);
   for (auto _ : state) {
     ups.Show(&dc, 0, 0, 1.0f);
-    benchmark::DoNotOptimize(raster.Pixels().data());
+    benchmark::DoNotOptimize(raster.Row(0));
   }
   state.SetItemsProcessed(state.iterations());
 }
@@ -75,7 +78,8 @@ void PeerEncodeAndBuffer(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(OurGenUcShow)->Name("maxicode mode 2 default/barkit");
+BENCHMARK(OurGenUcShow<MonoRaster>)->Name("maxicode mode 2 default/barkit");
+BENCHMARK(OurGenUcShow<Raster>)->Name("maxicode mode 2 default/barkit rgb");
 BENCHMARK(OurGenUc)->Name("maxicode encoding only/barkit");
 BENCHMARK(OurShow)->Name("maxicode drawing only/barkit");
 BENCHMARK(PeerEncodeAndBuffer)->Name("maxicode mode 2 default/zint");

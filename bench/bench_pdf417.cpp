@@ -1,5 +1,6 @@
-// PDF417: encoding and drawing a whole symbol with Show, beside the peer
-// library encoding and rasterising the same data at the same module width.
+// PDF417: encoding and drawing a whole symbol with Show into a fresh raster
+// (one bit a pixel, and 24 for "barkit rgb"), beside the peer library
+// encoding and rasterising the same data at the same module width.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -7,7 +8,7 @@
 #include <string>
 
 #include "pdf417/pdf417.h"
-#include "platform/raster.h"
+#include "platform/mono_raster.h"
 
 namespace {
 
@@ -28,6 +29,7 @@ std::string MixedMessage() {
   return s;
 }
 
+template <class AnyRaster>
 void RunOurs(benchmark::State& state, const std::string& data, int level) {
   PDF417 p;
   p.m_securityLevel = level;
@@ -39,8 +41,9 @@ void RunOurs(benchmark::State& state, const std::string& data, int level) {
   }
   const int width = p.m_moduleWidth * (17 * p.m_columns + 69) + 8;
   const int height = p.m_moduleWidth * p.m_rowHeight * p.m_rows;
-  Raster raster(width, height);
+  AnyRaster raster;
   for (auto _ : state) {
+    raster.Reset(width, height);
     CDC dc(&raster);
     p.Show(&dc, 0, 0, 1.0f);
     benchmark::DoNotOptimize(raster.Row(0));
@@ -68,14 +71,18 @@ void RunPeer(benchmark::State& state, const std::string& data, int level) {
   state.counters["symbols/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void BM_Pdf417_Default(benchmark::State& state) { RunOurs(state, kDefaultText, 1); }
+void BM_Pdf417_Default(benchmark::State& state) { RunOurs<MonoRaster>(state, kDefaultText, 1); }
+void BM_Pdf417_Default_Rgb(benchmark::State& state) { RunOurs<Raster>(state, kDefaultText, 1); }
 void BM_Pdf417_Default_Peer(benchmark::State& state) { RunPeer(state, kDefaultText, 1); }
-void BM_Pdf417_Mixed500_Level5(benchmark::State& state) { RunOurs(state, MixedMessage(), 5); }
+void BM_Pdf417_Mixed500_Level5(benchmark::State& state) { RunOurs<MonoRaster>(state, MixedMessage(), 5); }
+void BM_Pdf417_Mixed500_Level5_Rgb(benchmark::State& state) { RunOurs<Raster>(state, MixedMessage(), 5); }
 void BM_Pdf417_Mixed500_Level5_Peer(benchmark::State& state) { RunPeer(state, MixedMessage(), 5); }
 
 BENCHMARK(BM_Pdf417_Default)->Name("pdf417 default object/barkit");
+BENCHMARK(BM_Pdf417_Default_Rgb)->Name("pdf417 default object/barkit rgb");
 BENCHMARK(BM_Pdf417_Default_Peer)->Name("pdf417 default object/zint");
 BENCHMARK(BM_Pdf417_Mixed500_Level5)->Name("pdf417 500 bytes mixed, level 5/barkit");
+BENCHMARK(BM_Pdf417_Mixed500_Level5_Rgb)->Name("pdf417 500 bytes mixed, level 5/barkit rgb");
 BENCHMARK(BM_Pdf417_Mixed500_Level5_Peer)->Name("pdf417 500 bytes mixed, level 5/zint");
 
 }  // namespace

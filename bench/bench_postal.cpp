@@ -1,18 +1,20 @@
 // Postal symbols: encoding and drawing a default Postnet and RM4state with
-// Show, beside the peer library encoding and rendering the same data.
+// Show into a fresh raster (one bit a pixel, and 24 for "barkit rgb"),
+// beside the peer library encoding and rendering the same data.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
 #include <cstring>
 
 #include "platform/bounds.h"
+#include "platform/mono_raster.h"
 #include "postal/postnet.h"
 #include "postal/rm4state.h"
 
 namespace {
 
-// Draws the object with Show into a raster sized once to the drawing.
-template <class Code>
+// Draws the object with Show into a raster of the drawing's size.
+template <class Code, class AnyRaster>
 void OurShow(benchmark::State& state, const char* text) {
   Code code;
   std::strcpy(code.m_text, text);
@@ -21,11 +23,12 @@ void OurShow(benchmark::State& state, const char* text) {
     CDC dc(&bounds);
     code.Show(&dc, 0, 0, 1.0f);
   }
-  Raster raster(static_cast<int>(bounds.x1()), static_cast<int>(bounds.y1()));
-  CDC dc(&raster);
+  AnyRaster raster;
   for (auto _ : state) {
+    raster.Reset(static_cast<int>(bounds.x1()), static_cast<int>(bounds.y1()));
+    CDC dc(&raster);
     code.Show(&dc, 0, 0, 1.0f);
-    benchmark::DoNotOptimize(raster.Pixels().data());
+    benchmark::DoNotOptimize(raster.Row(0));
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["pixels"] = static_cast<double>(raster.Width()) * raster.Height();
@@ -63,20 +66,26 @@ void PeerBuffer(benchmark::State& state, int symbology, const char* text) {
   ZBarcode_Delete(symbol);
 }
 
-void BM_Postnet_Show(benchmark::State& state) { OurShow<Postnet>(state, "12345"); }
-void BM_Postnet_Show_9digits(benchmark::State& state) { OurShow<Postnet>(state, "123456789"); }
+void BM_Postnet_Show(benchmark::State& state) { OurShow<Postnet, MonoRaster>(state, "12345"); }
+void BM_Postnet_Show_Rgb(benchmark::State& state) { OurShow<Postnet, Raster>(state, "12345"); }
+void BM_Postnet_Show_9digits(benchmark::State& state) { OurShow<Postnet, MonoRaster>(state, "123456789"); }
+void BM_Postnet_Show_9digits_Rgb(benchmark::State& state) { OurShow<Postnet, Raster>(state, "123456789"); }
 void BM_Postnet_Unpainted(benchmark::State& state) { OurShowUnpainted<Postnet>(state, "12345"); }
 void BM_RM4state_Unpainted(benchmark::State& state) { OurShowUnpainted<RM4state>(state, RM4state().m_text); }
 void BM_Postnet_Peer(benchmark::State& state) { PeerBuffer(state, BARCODE_POSTNET, "12345"); }
 void BM_Postnet_Peer_9digits(benchmark::State& state) { PeerBuffer(state, BARCODE_POSTNET, "123456789"); }
-void BM_RM4state_Show(benchmark::State& state) { OurShow<RM4state>(state, RM4state().m_text); }
+void BM_RM4state_Show(benchmark::State& state) { OurShow<RM4state, MonoRaster>(state, RM4state().m_text); }
+void BM_RM4state_Show_Rgb(benchmark::State& state) { OurShow<RM4state, Raster>(state, RM4state().m_text); }
 void BM_RM4state_Peer(benchmark::State& state) { PeerBuffer(state, BARCODE_RM4SCC, RM4state().m_text); }
 
 BENCHMARK(BM_Postnet_Show)->Name("postnet 12345/barkit");
+BENCHMARK(BM_Postnet_Show_Rgb)->Name("postnet 12345/barkit rgb");
 BENCHMARK(BM_Postnet_Peer)->Name("postnet 12345/zint");
 BENCHMARK(BM_Postnet_Show_9digits)->Name("postnet 123456789/barkit");
+BENCHMARK(BM_Postnet_Show_9digits_Rgb)->Name("postnet 123456789/barkit rgb");
 BENCHMARK(BM_Postnet_Peer_9digits)->Name("postnet 123456789/zint");
 BENCHMARK(BM_RM4state_Show)->Name("rm4scc SN34RD1A/barkit");
+BENCHMARK(BM_RM4state_Show_Rgb)->Name("rm4scc SN34RD1A/barkit rgb");
 BENCHMARK(BM_RM4state_Peer)->Name("rm4scc SN34RD1A/zint");
 BENCHMARK(BM_Postnet_Unpainted)->Name("postnet encoding only/barkit");
 BENCHMARK(BM_RM4state_Unpainted)->Name("rm4scc encoding only/barkit");

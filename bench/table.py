@@ -26,13 +26,16 @@ def main(path):
     context = report["context"]
     print(f"{platform.processor() or platform.machine()}, {context['num_cpus']} cores at "
           f"{context['mhz_per_cpu']} MHz; one core per row, median of 3\n")
-    print("| symbol | barkit (symbols/s) | zint (symbols/s) | barkit / zint |")
-    print("|---|---:|---:|---:|")
+    # "barkit" draws one bit a pixel (what the tool writes), "barkit rgb"
+    # 24 bits a pixel as the peer's buffer holds.
+    print("| symbol | barkit 1-bit (symbols/s) | barkit rgb (symbols/s) | zint (symbols/s) "
+          "| 1-bit / zint | rgb / zint |")
+    print("|---|---:|---:|---:|---:|---:|")
+    fmt = lambda v: f"{v:,.0f}" if v else "-"
+    ratio = lambda a, b: f"{a / b:.1f}x" if a and b else ""
     for row, who in rows.items():
-        ours, peer = who.get("barkit"), who.get("zint")
-        ratio = f"{ours / peer:.1f}x" if ours and peer else ""
-        fmt = lambda v: f"{v:,.0f}" if v else "-"
-        print(f"| {row} | {fmt(ours)} | {fmt(peer)} | {ratio} |")
+        ours, rgb, peer = who.get("barkit"), who.get("barkit rgb"), who.get("zint")
+        print(f"| {row} | {fmt(ours)} | {fmt(rgb)} | {fmt(peer)} | {ratio(ours, peer)} | {ratio(rgb, peer)} |")
 
 
 if __name__ == "__main__":
