@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/input.h"
+#include "platform/deflate.h"
 #include "platform/png.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,10 +1,6 @@
 // PNG files put together directly: the signature and chunks around one zlib
-// stream of the image's rows (each after a filter byte of 0, none). The
-// stream is made by zlib at a given level, or by a row coder for images
-// whose rows mostly repeat the row above and are mostly runs, which is what
-// bar code images are: it looks for matches at those two distances only,
-// so it costs a pass over the bytes, and it writes the fixed Huffman codes
-// of deflate (RFC 1951).
+// stream of the image's rows (each after a filter byte of 0, none), made by
+// zlib at a given level or by the row coder of platform/deflate.h.
 #pragma once
 #include <cstddef>
 #include <vector>
@@ -32,7 +28,3 @@ struct PngLayout {
 // does not fit the width and layout or is wider than `stride`, or a level
 // out of range.
 bool EncodePngLayout(const PngLayout& image, int level, std::vector<BYTE>& out);
-
-// The rows as a complete zlib stream, appended to `out`, each row after a
-// filter byte of 0. Rows may be at most 32767 bytes wide.
-void DeflateRows(const BYTE* rows, size_t rowBytes, size_t stride, int height, std::vector<BYTE>& out);

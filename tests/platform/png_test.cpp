@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/deflate.h"
 #include "platform/png.h"
 
 namespace {

@@ -1,0 +1,16 @@
+// A deflate coder (RFC 1950 and 1951) for images whose lines mostly repeat
+// the line above and are mostly runs, which is what bar code images are. It
+// looks for matches at two distances, the line above and the byte before,
+// and at the last place the next four bytes were seen, so it costs about a
+// pass over the bytes; the block then takes the fixed Huffman codes or codes
+// made for it, whichever is shorter.
+#pragma once
+#include <cstddef>
+#include <vector>
+
+#include "platform/types.h"
+
+// The PNG scanlines of `height` rows of `rowBytes` bytes, `stride` apart,
+// each after a filter byte of 0 (none), as a complete zlib stream appended
+// to `out`. Rows may be at most 32767 bytes wide.
+void DeflateRows(const BYTE* rows, size_t rowBytes, size_t stride, int height, std::vector<BYTE>& out);
