@@ -107,9 +107,21 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   if (m_repeatValid && m_lineValid && dst.y >= 0 && dst.y < m_height && call == m_repeat &&
       std::memcmp(m_lineSource.data(), bm.bits + static_cast<int64_t>(src.y) * bm.stride + m_repeatSourceFirst,
                   m_lineSource.size()) == 0) {
-    StoreSpan(Row(dst.y), m_line.data(), m_repeatX0, m_repeatX1);
+    // The ends of the span keep the pixels outside it.
+    BYTE* row = Row(dst.y) + m_repeatFirstByte;
+    const BYTE* line = m_line.data();
+    const size_t last = m_repeatBytes - 1;
+    const BYTE keepFirst = row[0] & ~m_repeatFirstMask, keepLast = row[last] & ~m_repeatLastMask;
+    std::memcpy(row, line, m_repeatBytes);
+    row[0] = static_cast<BYTE>((line[0] & m_repeatFirstMask) | keepFirst);
+    row[last] = static_cast<BYTE>((line[last] & m_repeatLastMask) | (last ? keepLast : row[0] & ~m_repeatLastMask));
     return;
   }
+  PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
+}
+
+void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
+                               const Transfer& call) {
   m_repeatValid = false;
   Axis ax, ay;
   if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
@@ -141,15 +153,43 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
     if (sy != lastSy) {
       // The destination bytes of this source row, unless the last transfer
       // made the same ones from the same bits.
-      const bool same = m_lineValid && std::equal(key, key + 10, m_lineKey) &&
+      // Only a one-row source comes back in the next transfer; the rows
+      // of a taller one are each new.
+      const bool oneRow = ay.srcCount == 1;
+      const bool same = oneRow && m_lineValid && std::equal(key, key + 10, m_lineKey) &&
                         m_lineSource.size() == static_cast<size_t>(sourceBytes) &&
                         std::memcmp(m_lineSource.data(), srow + sb0, static_cast<size_t>(sourceBytes)) == 0;
       if (!same) {
         BYTE* line = m_line.data();
+        // Each line bit becomes the bit of its colour after the operation:
+        // a bitwise function, so that of a 0 and of a 1 tell it whole.
+        const BYTE of0 = sourceOnly ? ApplyRop(index, ColourBits(0x00, light0, light1), 0)
+                                    : ColourBits(0x00, light0, light1);
+        const BYTE of1 = sourceOnly ? ApplyRop(index, ColourBits(0xFF, light0, light1), 0)
+                                    : ColourBits(0xFF, light0, light1);
         if (ax.Identity()) {
-          // Destination pixel x takes source pixel x + shift.
-          const int64_t shift = ax.srcFirst - ax.first;
-          for (int64_t j = 0; j < bytes; ++j) line[j] = FetchByte(srow, bm.stride, (j0 + j) * 8 + shift);
+          // Destination pixel x takes source pixel x + shift: line byte j
+          // takes the eight source bits from `first` + 8j.
+          const int64_t first = j0 * 8 + ax.srcFirst - ax.first;
+          const int64_t i0 = first >> 3;
+          const int s = static_cast<int>(first & 7);
+          auto one = [&](int64_t j) {
+            const BYTE v = FetchByte(srow, bm.stride, first + 8 * j);
+            line[j] = static_cast<BYTE>((v & of1) | (~v & of0));
+          };
+          int64_t j = 0;
+          for (; j < bytes && i0 + j < 0; ++j) one(j);
+          // Eight bytes at a time where nine source bytes are there.
+          const uint64_t m1 = 0x0101010101010101ull * of1, m0 = 0x0101010101010101ull * of0;
+          for (; j + 8 <= bytes && i0 + j + 8 < bm.stride; j += 8) {
+            uint64_t a;
+            std::memcpy(&a, srow + i0 + j, 8);
+            a = __builtin_bswap64(a);
+            if (s) a = a << s | srow[i0 + j + 8] >> (8 - s);
+            a = __builtin_bswap64((a & m1) | (~a & m0));
+            std::memcpy(line + j, &a, 8);
+          }
+          for (; j < bytes; ++j) one(j);
         } else {
           // Nearest pixel: source step j = floor((2k + 1) * S / (2D)),
           // stepped without a division per pixel.
@@ -171,14 +211,13 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
               rem -= den;
             }
           }
+          for (int64_t i = 0; i < bytes; ++i) line[i] = static_cast<BYTE>((line[i] & of1) | (~line[i] & of0));
         }
-        for (int64_t i = 0; i < bytes; ++i) {
-          line[i] = ColourBits(line[i], light0, light1);
-          if (sourceOnly) line[i] = ApplyRop(index, line[i], 0);
+        if (oneRow) {
+          m_lineSource.assign(srow + sb0, srow + sb0 + sourceBytes);
+          std::copy(key, key + 10, m_lineKey);
         }
-        m_lineSource.assign(srow + sb0, srow + sb0 + sourceBytes);
-        std::copy(key, key + 10, m_lineKey);
-        m_lineValid = true;
+        m_lineValid = oneRow;
       }
       lastSy = sy;
     }
@@ -196,7 +235,11 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   if (sourceOnly && src.h == 1 && dst.h == 1 && lastSy == src.y && m_lineValid) {
     m_repeat = call;
     m_repeatValid = true;
-    m_repeatX0 = x0, m_repeatX1 = x1, m_repeatSourceFirst = sb0;
+    m_repeatFirstByte = static_cast<size_t>(j0);
+    m_repeatBytes = static_cast<size_t>(bytes);
+    m_repeatFirstMask = SpanMask(j0, x0, x1);
+    m_repeatLastMask = SpanMask(j0 + bytes - 1, x0, x1);
+    m_repeatSourceFirst = sb0;
   }
 }
 
@@ -251,10 +294,24 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
       for (int gy = 0; gy < g.rows; ++gy) {
         const uint8_t* row = g.bits + gy * g.pitch;
         if (inside && turn == 0) {
-          // Upright and wholly inside: the glyph row a byte at a time.
-          BYTE* drow = Row(static_cast<int>(ay + gy));
-          for (int64_t j = ax >> 3; j <= (ax + g.width - 1) >> 3; ++j) {
-            const BYTE ink = FetchByte(row, glyphBytes, j * 8 - ax) & SpanMask(j, ax, ax + g.width);
+          // Upright and wholly inside: the glyph row as one word moved to
+          // its place, or a byte at a time when it is wider than a word.
+          BYTE* drow = Row(static_cast<int>(ay + gy)) + (ax >> 3);
+          const int shift = static_cast<int>(ax & 7);
+          if (g.width <= 56) {
+            uint64_t ink = 0;
+            for (int64_t b = 0; b < glyphBytes; ++b) ink |= uint64_t{row[b]} << (56 - 8 * b);
+            ink &= ~uint64_t{0} << (64 - g.width);  // nothing past the glyph's width
+            ink >>= shift;
+            const int64_t span = (shift + g.width + 7) / 8;
+            for (int64_t b = 0; b < span; ++b) {
+              const BYTE part = static_cast<BYTE>(ink >> (56 - 8 * b));
+              drow[b] = light ? static_cast<BYTE>(drow[b] | part) : static_cast<BYTE>(drow[b] & ~part);
+            }
+            continue;
+          }
+          for (int64_t j = 0; j <= (shift + g.width - 1) >> 3; ++j) {
+            const BYTE ink = FetchByte(row, glyphBytes, j * 8 - shift) & SpanMask(j, shift, shift + g.width);
             drow[j] = light ? static_cast<BYTE>(drow[j] | ink) : static_cast<BYTE>(drow[j] & ~ink);
           }
           continue;

@@ -45,6 +45,10 @@ class MonoRaster : public Surface {
   void PaintRing(double cx, double cy, double outer, double inner, COLORREF c) override;
 
  private:
+  struct Transfer;
+  // A transfer that is not the last one again: the line made anew.
+  [[gnu::noinline]] void PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
+                                       const Transfer& call);
   void FillSpan(int y, double x0, double x1, COLORREF c);
   void PutBit(int64_t x, int64_t y, bool light) {
     BYTE& b = m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x >> 3)];
@@ -77,8 +81,11 @@ class MonoRaster : public Surface {
   };
   Transfer m_repeat{};
   bool m_repeatValid = false;
-  int64_t m_repeatX0 = 0, m_repeatX1 = 0;  // the destination pixels painted
-  int64_t m_repeatSourceFirst = 0;          // the first source byte read
+  // The destination bytes painted, and the bits of the first and last of
+  // them that are the span's.
+  size_t m_repeatFirstByte = 0, m_repeatBytes = 0;
+  BYTE m_repeatFirstMask = 0, m_repeatLastMask = 0;
+  int64_t m_repeatSourceFirst = 0;  // the first source byte read
 };
 
 // PNG of a one-bit raster: dark pixels in `dark`, light ones in `light`
