@@ -125,8 +125,8 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
       if (best < limit && p >= 1) {
         const size_t r = MatchLength(data + p, 1, limit);
         if (r > best) best = r, distance = 1;
-      } else if (best == limit && p >= 1 && data[p - 1] == data[p] && MatchLength(data + p, 1, limit) == limit) {
-        distance = 1;  // as long, and a shorter code
+      } else if (lineBytes > 1024 && p >= 1 && data[p - 1] == data[p] && MatchLength(data + p, 1, limit) == limit) {
+        distance = 1;  // as long, and ten or more bits shorter
       }
       if (best < limit && limit >= 4) {
         const uint32_t h = Hash4(data + p, kHashBits);
