@@ -6,6 +6,8 @@
 
 #include "linear/bar.h"
 #include "maxicode/ups.h"
+#include "platform/mono_raster.h"
+#include "platform/png.h"
 #include "pdf417/pdf417.h"
 #include "postal/postnet.h"
 #include "postal/rm4state.h"
@@ -13,27 +15,27 @@
 namespace {
 
 // Each job makes its own object, encodes and draws it into its own raster.
-using Job = std::function<void(Raster&)>;
+using Job = std::function<void(Surface&)>;
 
 std::vector<std::pair<const char*, Job>> Jobs() {
   return {
-      {"code39", [](Raster& r) {
+      {"code39", [](Surface& r) {
          Bar bar("CONCURRENT-39", Bar::kCode39);
          CDC dc(&r);
          bar.Show(&dc, 0, 0);
        }},
-      {"code128", [](Raster& r) {
+      {"code128", [](Surface& r) {
          Bar bar("Ab12345xyz", Bar::kCode128);
          bar.m_orientation = 1;
          CDC dc(&r);
          bar.Show(&dc, 0, 0);
        }},
-      {"ean13", [](Raster& r) {
+      {"ean13", [](Surface& r) {
          Bar bar("400638133393", Bar::kEan13);
          CDC dc(&r);
          bar.Show(&dc, 10, 0);
        }},
-      {"pdf417", [](Raster& r) {
+      {"pdf417", [](Surface& r) {
          PDF417 pdf;
          const char text[] = "Many threads, one symbol each: 0123456789";
          std::memcpy(pdf.m_text, text, sizeof text - 1);
@@ -42,17 +44,17 @@ std::vector<std::pair<const char*, Job>> Jobs() {
          CDC dc(&r);
          pdf.Show(&dc, 2, 2, 1.0f);
        }},
-      {"postnet", [](Raster& r) {
+      {"postnet", [](Surface& r) {
          Postnet p;
          CDC dc(&r);
          p.Show(&dc, 0, 0, 1.0f);
        }},
-      {"rm4state", [](Raster& r) {
+      {"rm4state", [](Surface& r) {
          RM4state p;
          CDC dc(&r);
          p.Show(&dc, 0, 0, 1.0f);
        }},
-      {"maxicode", [](Raster& r) {
+      {"maxicode", [](Surface& r) {
          Ups ups;
          ups.m_mode = 4;
          std::strcpy(ups.m_message, "Thread-safe MaxiCode 1234567890 lower case");
@@ -60,7 +62,7 @@ std::vector<std::pair<const char*, Job>> Jobs() {
          CDC dc(&r);
          ups.Show(&dc, 0, 0, 1.0f);
        }},
-      {"maxicode-default", [](Raster& r) {
+      {"maxicode-default", [](Surface& r) {
          Ups ups;
          ups.GenUc();
          CDC dc(&r);
@@ -69,14 +71,20 @@ std::vector<std::pair<const char*, Job>> Jobs() {
   };
 }
 
+// Every thread draws into a colour raster and a one-bit one, and codes the
+// latter as PNG with the row coder.
 TEST(Concurrency, ThreadsDrawWhatOneThreadDraws) {
   const auto jobs = Jobs();
-  std::vector<std::vector<BYTE>> reference;
+  std::vector<std::vector<BYTE>> reference, referencePng;
   for (const auto& [name, job] : jobs) {
     Raster r(400, 400);
     job(r);
     reference.push_back(r.Pixels());
     ASSERT_NE(r.Pixels(), Raster(400, 400).Pixels()) << name << " drew nothing";
+    MonoRaster m(400, 400);
+    job(m);
+    referencePng.emplace_back();
+    ASSERT_TRUE(EncodePng(m, referencePng.back(), kPngRowCoder));
   }
   const unsigned threads = std::max(4u, std::min(16u, std::thread::hardware_concurrency()));
   constexpr int kRounds = 12;
@@ -85,12 +93,17 @@ TEST(Concurrency, ThreadsDrawWhatOneThreadDraws) {
   for (unsigned t = 0; t < threads; ++t)
     pool.emplace_back([&, t] {
       Raster r;
+      MonoRaster m;
+      std::vector<BYTE> png;
       for (int round = 0; round < kRounds; ++round)
         for (size_t j = 0; j < jobs.size(); ++j) {
           const size_t k = (j + t + round) % jobs.size();  // every thread in its own order
           r.Reset(400, 400);
           jobs[k].second(r);
           if (r.Pixels() != reference[k]) ++mismatches[t];
+          m.Reset(400, 400);
+          jobs[k].second(m);
+          if (!EncodePng(m, png, kPngRowCoder) || png != referencePng[k]) ++mismatches[t];
         }
     });
   for (auto& th : pool) th.join();
