@@ -160,19 +160,21 @@ void CodeLengths(const uint32_t* counts, int n, int limit, uint8_t* lengths) {
   for (;;) {
     // Nodes: leaves 0..n-1, inner nodes after; two queues (sorted leaves,
     // and inner nodes as made, which come out sorted) give the tree.
-    int leaves[kLiteralSymbols];
+    // Leaves sorted by weight, then symbol: both in one key.
+    uint64_t keys[kLiteralSymbols];
     int used = 0;
     for (int i = 0; i < n; ++i)
-      if (weight[i] > 0) leaves[used++] = i;
+      if (weight[i] > 0) keys[used++] = uint64_t{weight[i]} << 16 | static_cast<uint64_t>(i);
     if (used == 0) return;
     if (used == 1) {
-      lengths[leaves[0]] = 1;
+      lengths[keys[0] & 0xFFFF] = 1;
       return;
     }
-    std::stable_sort(leaves, leaves + used, [&](int a, int b) { return weight[a] < weight[b]; });
+    std::sort(keys, keys + used);
+    int leaves[kLiteralSymbols];
     uint64_t nodeWeight[2 * kLiteralSymbols];
     int parent[2 * kLiteralSymbols];
-    for (int i = 0; i < used; ++i) nodeWeight[i] = weight[leaves[i]];
+    for (int i = 0; i < used; ++i) leaves[i] = static_cast<int>(keys[i] & 0xFFFF), nodeWeight[i] = keys[i] >> 16;
     int nextLeaf = 0, nextInner = used, made = used;
     auto take = [&]() {
       if (nextLeaf < used && (nextInner >= made || nodeWeight[nextLeaf] <= nodeWeight[nextInner])) return nextLeaf++;

@@ -45,24 +45,34 @@ class BitRowWriter {
     if (count > room) count = room;
     m_bits += count;
     while (count > 0) {
-      // Fewer than 8 bits wait in the accumulator, so 32 more always fit.
+      // Fewer than 32 bits wait in the accumulator, so 32 more always fit;
+      // they leave it 32 at a time.
       const int take = count < 32 ? count : 32;
       m_pending = (m_pending << take) | (dark ? (uint64_t{1} << take) - 1 : 0);
       m_pendingBits += take;
       count -= take;
-      while (m_pendingBits >= 8) {
-        m_pendingBits -= 8;
-        m_row[m_bytes++] = static_cast<BYTE>(m_pending >> m_pendingBits);
+      if (m_pendingBits >= 32) {
+        m_pendingBits -= 32;
+        const uint32_t word = static_cast<uint32_t>(m_pending >> m_pendingBits);
+        m_row[m_bytes] = static_cast<BYTE>(word >> 24);
+        m_row[m_bytes + 1] = static_cast<BYTE>(word >> 16);
+        m_row[m_bytes + 2] = static_cast<BYTE>(word >> 8);
+        m_row[m_bytes + 3] = static_cast<BYTE>(word);
+        m_bytes += 4;
+        m_pending &= (uint64_t{1} << m_pendingBits) - 1;
       }
-      m_pending &= (uint64_t{1} << m_pendingBits) - 1;
     }
   }
 
   bool Full() const { return m_bits == m_capacityBits; }
 
-  // Stores a partly filled last byte, its remaining low bits 0, and
-  // returns the bytes used.
+  // Stores what waits, a partly filled last byte with its remaining low
+  // bits 0, and returns the bytes used.
   int Finish() {
+    while (m_pendingBits >= 8) {
+      m_pendingBits -= 8;
+      m_row[m_bytes++] = static_cast<BYTE>(m_pending >> m_pendingBits);
+    }
     if (m_pendingBits > 0) m_row[m_bytes++] = static_cast<BYTE>(m_pending << (8 - m_pendingBits));
     m_pending = 0;
     m_pendingBits = 0;
