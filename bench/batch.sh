@@ -2,10 +2,12 @@
 # Times batch generation: 100,000 Code 128 PNG files and 10,000 PDF417 PNG
 # files, barkit on one thread and on every core, beside the peer's own batch
 # mode on the same input, in the same run. Usage: bench/batch.sh [COUNT_SCALE]
-# (a scale of 0.1 makes a tenth of the files).
+# [RUNS] (a scale of 0.1 makes a tenth of the files; each row is the median
+# of RUNS runs, 3 by default, as a disk's pace varies from run to run).
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 scale="${1:-1}"
+runs="${2:-3}"
 "$here/barkit" --version >/dev/null
 tool="$here/build/tools/barkit"
 work="$(mktemp -d)"
@@ -18,14 +20,19 @@ seconds() { /usr/bin/python3 -c "import time; print(time.monotonic())"; }
 run() {  # label, files, command...
   local label="$1" files="$2"
   shift 2
-  rm -rf "$work/out" && mkdir "$work/out"
-  local start end
-  start="$(seconds)"
-  "$@" >/dev/null 2>&1
-  end="$(seconds)"
-  local made
-  made="$(find "$work/out" -type f | wc -l)"
-  /usr/bin/python3 -c "t=$end-$start; print(f'| $label | $made | {t:.2f} s | {$made/t:,.0f} |')"
+  local times=() made=0
+  for ((i = 0; i < runs; ++i)); do
+    rm -rf "$work/out" && mkdir "$work/out"
+    local start end
+    start="$(seconds)"
+    "$@" >/dev/null 2>&1
+    end="$(seconds)"
+    made="$(find "$work/out" -type f | wc -l)"
+    times+=("$(/usr/bin/python3 -c "print($end - $start)")")
+  done
+  local list
+  list="$(IFS=,; echo "${times[*]}")"
+  /usr/bin/python3 -c "import statistics; t=statistics.median([$list]); print(f'| $label | $made | {t:.2f} s | {$made/t:,.0f} |')"
 }
 
 code128="$(count 100000)"

@@ -244,25 +244,12 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
 }
 
 void MonoRaster::PaintColor(const ColorView& img, Rect src, Rect dst, DWORD rop) {
-  if (img.pixels == nullptr || img.width <= 0 || img.height <= 0) return;
-  Axis ax, ay;
-  if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
   const BYTE index = static_cast<BYTE>(rop >> 16);
-  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
-    const int64_t sy = ay.Source(ky);
-    if (sy < 0 || sy >= img.height) continue;
-    const uint32_t* srow = img.pixels + sy * img.stride;
-    const int64_t y = ay.first + ky;
-    for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
-      const int64_t sx = ax.Source(k);
-      if (sx < 0 || sx >= img.width) continue;
-      const uint32_t v = srow[sx];
-      const BYTE s = IsLightColour(RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF)) ? 0xFF : 0;
-      const int64_t x = ax.first + k;
-      const BYTE d = (Row(static_cast<int>(y))[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF : 0;
-      PutBit(x, y, ApplyRop(index, s, d) & 1);
-    }
-  }
+  stretch::ForEachColourPixel(img, src, dst, m_width, m_height, [&](int64_t x, int64_t y, COLORREF c) {
+    const BYTE s = IsLightColour(c) ? 0xFF : 0;
+    const BYTE d = (Row(static_cast<int>(y))[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF : 0;
+    PutBit(x, y, ApplyRop(index, s, d) & 1);
+  });
 }
 
 void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
@@ -316,36 +303,18 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
           }
           continue;
         }
-        const int64_t v = v0 + gy;
-        for (int gx = 0; gx < g.width; ++gx) {
-          if (!((row[gx >> 3] >> (7 - (gx & 7))) & 1)) continue;
-          const int64_t u = u0 + gx;
-          const int64_t dx = x + m[0] * u + m[1] * v + m[2], dy = y + m[3] * u + m[4] * v + m[5];
-          if (dx < 0 || dy < 0 || dx >= m_width || dy >= m_height) continue;
-          PutBit(dx, dy, light);
-        }
+        stretch::GlyphRowPixels(row, g.width, u0, v0 + gy, x, y, m, m_width, m_height,
+                                [&](int64_t dx, int64_t dy) { PutBit(dx, dy, light); });
       }
     }
     pen += g.advance;
   }
 }
 
-void MonoRaster::FillSpan(int y, double x0, double x1, COLORREF c) {
-  const auto [a, b] = scan::CentreColumns(x0, x1, m_width);
-  if (a < b) FillRect(a, y, b - a, 1, c);
-}
-
-void MonoRaster::PaintPolygon(const double* xy, int points, COLORREF c) {
-  if (m_width <= 0) return;
-  scan::Polygon(xy, points, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
-}
-
-void MonoRaster::PaintCircle(double cx, double cy, double r, COLORREF c) {
-  scan::Circle(cx, cy, r, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
-}
-
+void MonoRaster::PaintPolygon(const double* xy, int points, COLORREF c) { scan::FillPolygon(*this, xy, points, c); }
+void MonoRaster::PaintCircle(double cx, double cy, double r, COLORREF c) { scan::FillCircle(*this, cx, cy, r, c); }
 void MonoRaster::PaintRing(double cx, double cy, double outer, double inner, COLORREF c) {
-  scan::Ring(cx, cy, outer, inner, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
+  scan::FillRing(*this, cx, cy, outer, inner, c);
 }
 
 bool EncodePng(const MonoRaster& r, std::vector<BYTE>& out, int level, COLORREF dark, COLORREF light,

@@ -49,7 +49,6 @@ class MonoRaster : public Surface {
   // A transfer that is not the last one again: the line made anew.
   [[gnu::noinline]] void PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
                                        const Transfer& call);
-  void FillSpan(int y, double x0, double x1, COLORREF c);
   void PutBit(int64_t x, int64_t y, bool light) {
     BYTE& b = m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x >> 3)];
     const BYTE m = static_cast<BYTE>(0x80 >> (x & 7));

@@ -252,23 +252,10 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
 }
 
 void Raster::PaintColor(const ColorView& img, Rect src, Rect dst, DWORD rop) {
-  if (img.pixels == nullptr || img.width <= 0 || img.height <= 0) return;
-  Axis ax, ay;
-  if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
   const BYTE index = static_cast<BYTE>(rop >> 16);
-  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
-    const int64_t sy = ay.Source(ky);
-    if (sy < 0 || sy >= img.height) continue;
-    const uint32_t* srow = img.pixels + sy * img.stride;
-    BYTE* drow = Row(static_cast<int>(ay.first + ky));
-    for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
-      const int64_t sx = ax.Source(k);
-      if (sx < 0 || sx >= img.width) continue;
-      const uint32_t v = srow[sx];
-      const COLORREF c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-      PutRop(drow + (ax.first + k) * 3, index, c);
-    }
-  }
+  stretch::ForEachColourPixel(img, src, dst, m_width, m_height, [&](int64_t x, int64_t y, COLORREF c) {
+    PutRop(Row(static_cast<int>(y)) + x * 3, index, c);
+  });
 }
 
 void Raster::PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
@@ -310,35 +297,19 @@ void Raster::PaintText(int x, int y, int escapement, const SizedFace& face, cons
             if ((row[gx >> 3] >> (7 - (gx & 7))) & 1) Put(p, textColor);
           continue;
         }
-        for (int gx = 0; gx < g.width; ++gx) {
-          if (!((row[gx >> 3] >> (7 - (gx & 7))) & 1)) continue;
-          const int64_t u = u0 + gx;
-          const int64_t dx = x + m[0] * u + m[1] * v + m[2], dy = y + m[3] * u + m[4] * v + m[5];
-          if (dx < 0 || dy < 0 || dx >= m_width || dy >= m_height) continue;
+        stretch::GlyphRowPixels(row, g.width, u0, v, x, y, m, m_width, m_height, [&](int64_t dx, int64_t dy) {
           Put(Row(static_cast<int>(dy)) + dx * 3, textColor);
-        }
+        });
       }
     }
     pen += g.advance;
   }
 }
 
-void Raster::FillSpan(int y, double x0, double x1, COLORREF c) {
-  const auto [a, b] = scan::CentreColumns(x0, x1, m_width);
-  if (a < b) FillRect(a, y, b - a, 1, c);
-}
-
-void Raster::PaintPolygon(const double* xy, int points, COLORREF c) {
-  if (m_width <= 0) return;
-  scan::Polygon(xy, points, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
-}
-
-void Raster::PaintCircle(double cx, double cy, double r, COLORREF c) {
-  scan::Circle(cx, cy, r, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
-}
-
+void Raster::PaintPolygon(const double* xy, int points, COLORREF c) { scan::FillPolygon(*this, xy, points, c); }
+void Raster::PaintCircle(double cx, double cy, double r, COLORREF c) { scan::FillCircle(*this, cx, cy, r, c); }
 void Raster::PaintRing(double cx, double cy, double outer, double inner, COLORREF c) {
-  scan::Ring(cx, cy, outer, inner, m_height, [&](int y, double x0, double x1) { FillSpan(y, x0, x1, c); });
+  scan::FillRing(*this, cx, cy, outer, inner, c);
 }
 
 namespace {

@@ -103,8 +103,6 @@ class Raster : public Surface {
   void PaintRing(double cx, double cy, double outer, double inner, COLORREF c) override;
 
  private:
-  // Fills the pixels of row y whose centres lie in [x0, x1).
-  void FillSpan(int y, double x0, double x1, COLORREF c);
   // The colours of destination pixels kBegin..kEnd-1 of one row of a
   // monochrome transfer, written to `out` (3 bytes a pixel).
   void ExpandMonoRow(const BYTE* srow, int srcWidth, int64_t srcFirst, int64_t srcCount, int64_t count, bool mirror,

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/types.h"
+
 namespace scan {
 
 // The rows whose pixel centres lie in [y0, y1), clipped to [0, height).
@@ -106,6 +108,27 @@ void Ring(double cx, double cy, double outer, double inner, int height, Span spa
     span(y, cx - half, cx - hole);
     span(y, cx + hole, cx + half);
   }
+}
+
+// The shapes filled into a raster `r` (anything with Width(), Height() and
+// FillRect) in colour c.
+template <class R>
+void FillSpan(R& r, int y, double x0, double x1, COLORREF c) {
+  const auto [a, b] = CentreColumns(x0, x1, r.Width());
+  if (a < b) r.FillRect(a, y, b - a, 1, c);
+}
+template <class R>
+void FillPolygon(R& r, const double* xy, int points, COLORREF c) {
+  if (r.Width() <= 0) return;
+  Polygon(xy, points, r.Height(), [&](int y, double x0, double x1) { FillSpan(r, y, x0, x1, c); });
+}
+template <class R>
+void FillCircle(R& r, double cx, double cy, double radius, COLORREF c) {
+  Circle(cx, cy, radius, r.Height(), [&](int y, double x0, double x1) { FillSpan(r, y, x0, x1, c); });
+}
+template <class R>
+void FillRing(R& r, double cx, double cy, double outer, double inner, COLORREF c) {
+  Ring(cx, cy, outer, inner, r.Height(), [&](int y, double x0, double x1) { FillSpan(r, y, x0, x1, c); });
 }
 
 }  // namespace scan

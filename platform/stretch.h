@@ -1,11 +1,13 @@
 // The pieces of a block transfer that every surface shares: the boolean
-// function of a raster operation and the nearest-pixel stretch of one axis,
-// clipped to the destination and to the source. Internal to the platform
+// function of a raster operation, the nearest-pixel stretch of one axis,
+// clipped to the destination and to the source, and the walks over the
+// pixels of a colour transfer and of a glyph row. Internal to the platform
 // layer.
 #pragma once
 #include <algorithm>
 #include <cstdint>
 
+#include "platform/raster.h"
 #include "platform/types.h"
 
 namespace stretch {
@@ -55,6 +57,28 @@ struct Axis {
   bool Identity() const { return srcCount == count && !mirror; }
 };
 
+// The pixels of a colour transfer: `put(x, y, colour)` for each destination
+// pixel of the surface (width x height) whose source pixel lies in the
+// image, the colour as a COLORREF.
+template <class Put>
+void ForEachColourPixel(const ColorView& img, Rect src, Rect dst, int width, int height, Put put) {
+  if (img.pixels == nullptr || img.width <= 0 || img.height <= 0) return;
+  Axis ax, ay;
+  if (!ax.Setup(dst.x, dst.w, src.x, src.w, width) || !ay.Setup(dst.y, dst.h, src.y, src.h, height)) return;
+  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
+    const int64_t sy = ay.Source(ky);
+    if (sy < 0 || sy >= img.height) continue;
+    const uint32_t* srow = img.pixels + sy * img.stride;
+    const int64_t y = ay.first + ky;
+    for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
+      const int64_t sx = ax.Source(k);
+      if (sx < 0 || sx >= img.width) continue;
+      const uint32_t v = srow[sx];
+      put(ax.first + k, y, RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF));
+    }
+  }
+}
+
 // Quarter turns counter-clockwise of a text escapement in tenths of a
 // degree: the nearest of 0, 900, 1800 and 2700.
 inline int QuarterTurns(int escapement) {
@@ -86,6 +110,22 @@ inline Box TextCell(int x, int y, int turn, int64_t width, int64_t height, int s
   b.x1 = std::min<int64_t>(std::max(ax, bx) + 1, surfaceWidth);
   b.y1 = std::min<int64_t>(std::max(ay, by) + 1, surfaceHeight);
   return b;
+}
+
+// The set pixels of one glyph row (`bits`, `glyphWidth` pixels, most
+// significant bit first) at text-space row v from column u0 on, through
+// the text map `m` from the anchor (x, y): `put(dx, dy)` for each that lies
+// on the surface (width x height).
+template <class Put>
+void GlyphRowPixels(const uint8_t* bits, int glyphWidth, int64_t u0, int64_t v, int x, int y, const int* m,
+                    int width, int height, Put put) {
+  for (int gx = 0; gx < glyphWidth; ++gx) {
+    if (!((bits[gx >> 3] >> (7 - (gx & 7))) & 1)) continue;
+    const int64_t u = u0 + gx;
+    const int64_t dx = x + m[0] * u + m[1] * v + m[2], dy = y + m[3] * u + m[4] * v + m[5];
+    if (dx < 0 || dy < 0 || dx >= width || dy >= height) continue;
+    put(dx, dy);
+  }
 }
 
 }  // namespace stretch

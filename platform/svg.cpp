@@ -225,24 +225,10 @@ void SvgSurface::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
 }
 
 void SvgSurface::PaintColor(const ColorView& img, Rect src, Rect dst, DWORD rop) {
-  if (img.pixels == nullptr || img.width <= 0 || img.height <= 0) return;
-  Axis ax, ay;
-  if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
   const BYTE index = static_cast<BYTE>(rop >> 16);
-  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
-    const int64_t sy = ay.Source(ky);
-    if (sy < 0 || sy >= img.height) continue;
-    const uint32_t* srow = img.pixels + sy * img.stride;
-    const int y = static_cast<int>(ay.first + ky);
-    for (int64_t k = ax.kBegin; k < ax.kEnd; ++k) {
-      const int64_t sx = ax.Source(k);
-      if (sx < 0 || sx >= img.width) continue;
-      const uint32_t v = srow[sx];
-      const COLORREF c = RGB((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF);
-      const int64_t x = ax.first + k;
-      Set(x, y, DarkAfterRop(index, c, Get(x, y)));
-    }
-  }
+  stretch::ForEachColourPixel(img, src, dst, m_width, m_height, [&](int64_t x, int64_t y, COLORREF c) {
+    Set(x, static_cast<int>(y), DarkAfterRop(index, c, Get(x, static_cast<int>(y))));
+  });
 }
 
 void SvgSurface::PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,

@@ -11,16 +11,9 @@
 #include "platform/dc.h"
 #include "platform/mono_raster.h"
 #include "platform/png.h"
+#include "tests/support/lcg.h"
 
 namespace {
-
-struct Lcg {
-  uint32_t seed;
-  int operator()(int n) {
-    seed = seed * 1103515245 + 12345;
-    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
-  }
-};
 
 // Where the two rasters differ, as "x,y" of the first few pixels.
 std::string Differences(const Raster& colour, const MonoRaster& mono) {

@@ -11,16 +11,9 @@
 
 #include "platform/deflate.h"
 #include "platform/png.h"
+#include "tests/support/lcg.h"
 
 namespace {
-
-struct Lcg {
-  uint32_t seed;
-  int operator()(int n) {
-    seed = seed * 1103515245 + 12345;
-    return static_cast<int>((seed >> 8) % static_cast<uint32_t>(n));
-  }
-};
 
 // Rows in the styles bar code images have, and some they do not.
 enum class Style { kRepeatedRows, kRuns, kNoise, kBlank, kStacked };
