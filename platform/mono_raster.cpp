@@ -8,6 +8,7 @@
 #include "platform/png.h"
 #include "platform/scan.h"
 #include "platform/stretch.h"
+#include "platform/text_walk.h"
 
 namespace {
 
@@ -256,59 +257,40 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
                            COLORREF textColor, COLORREF bkColor, bool opaque) {
   if (text == nullptr || count <= 0) return;
   const int turn = stretch::QuarterTurns(escapement);
-  // A text-space pixel (u, v) (u along the baseline, v down the cell) lands
-  // on device pixel (x + a*u + b*v + c, y + d*u + e*v + f).
   const int* m = stretch::kTextMap[turn];
-  const int64_t width = face.TextWidth(text, count);
-  if (opaque) {
-    const stretch::Box cell = stretch::TextCell(x, y, turn, width, face.cellHeight, m_width, m_height);
-    if (!cell.Empty())
-      FillRect(static_cast<int>(cell.x0), static_cast<int>(cell.y0), static_cast<int>(cell.x1 - cell.x0),
-               static_cast<int>(cell.y1 - cell.y0), bkColor);
-  }
   const bool light = IsLightColour(textColor);
-  int64_t pen = 0;
-  for (int i = 0; i < count; ++i) {
-    const Glyph& g = face.GetGlyph(static_cast<uint8_t>(text[i]));
-    if (g.rows > 0 && g.width > 0) {
-      const int64_t u0 = pen + g.left, v0 = face.ascent - g.top;
-      const int64_t u1 = u0 + g.width - 1, v1 = v0 + g.rows - 1;
-      const int64_t ax = x + m[0] * u0 + m[1] * v0 + m[2], ay = y + m[3] * u0 + m[4] * v0 + m[5];
-      const int64_t bx = x + m[0] * u1 + m[1] * v1 + m[2], by = y + m[3] * u1 + m[4] * v1 + m[5];
-      const bool inside = std::min(ax, bx) >= 0 && std::min(ay, by) >= 0 && std::max(ax, bx) < m_width &&
-                          std::max(ay, by) < m_height;
-      const int64_t glyphBytes = (g.width + 7) / 8;
-      for (int gy = 0; gy < g.rows; ++gy) {
-        const uint8_t* row = g.bits + gy * g.pitch;
-        if (inside && turn == 0) {
-          // Upright and wholly inside: the glyph row as one word moved to
-          // its place, or a byte at a time when it is wider than a word.
-          BYTE* drow = Row(static_cast<int>(ay + gy)) + (ax >> 3);
-          const int shift = static_cast<int>(ax & 7);
-          if (g.width <= 56) {
-            uint64_t ink = 0;
-            for (int64_t b = 0; b < glyphBytes; ++b) ink |= uint64_t{row[b]} << (56 - 8 * b);
-            ink &= ~uint64_t{0} << (64 - g.width);  // nothing past the glyph's width
-            ink >>= shift;
-            const int64_t span = (shift + g.width + 7) / 8;
-            for (int64_t b = 0; b < span; ++b) {
-              const BYTE part = static_cast<BYTE>(ink >> (56 - 8 * b));
-              drow[b] = light ? static_cast<BYTE>(drow[b] | part) : static_cast<BYTE>(drow[b] & ~part);
-            }
-            continue;
-          }
-          for (int64_t j = 0; j <= (shift + g.width - 1) >> 3; ++j) {
-            const BYTE ink = FetchByte(row, glyphBytes, j * 8 - shift) & SpanMask(j, shift, shift + g.width);
-            drow[j] = light ? static_cast<BYTE>(drow[j] | ink) : static_cast<BYTE>(drow[j] & ~ink);
+  stretch::WalkText(*this, x, y, turn, face, text, count, bkColor, opaque, [&](const stretch::PlacedGlyph& p) {
+    const Glyph& g = *p.glyph;
+    const int64_t glyphBytes = (g.width + 7) / 8;
+    for (int gy = 0; gy < g.rows; ++gy) {
+      const uint8_t* row = g.bits + gy * g.pitch;
+      if (p.inside && turn == 0) {
+        // Upright and wholly inside: the glyph row as one word moved to
+        // its place, or a byte at a time when it is wider than a word.
+        BYTE* drow = Row(static_cast<int>(p.ay + gy)) + (p.ax >> 3);
+        const int shift = static_cast<int>(p.ax & 7);
+        if (g.width <= 56) {
+          uint64_t ink = 0;
+          for (int64_t b = 0; b < glyphBytes; ++b) ink |= uint64_t{row[b]} << (56 - 8 * b);
+          ink &= ~uint64_t{0} << (64 - g.width);  // nothing past the glyph's width
+          ink >>= shift;
+          const int64_t span = (shift + g.width + 7) / 8;
+          for (int64_t b = 0; b < span; ++b) {
+            const BYTE part = static_cast<BYTE>(ink >> (56 - 8 * b));
+            drow[b] = light ? static_cast<BYTE>(drow[b] | part) : static_cast<BYTE>(drow[b] & ~part);
           }
           continue;
         }
-        stretch::GlyphRowPixels(row, g.width, u0, v0 + gy, x, y, m, m_width, m_height,
-                                [&](int64_t dx, int64_t dy) { PutBit(dx, dy, light); });
+        for (int64_t j = 0; j <= (shift + g.width - 1) >> 3; ++j) {
+          const BYTE ink = FetchByte(row, glyphBytes, j * 8 - shift) & SpanMask(j, shift, shift + g.width);
+          drow[j] = light ? static_cast<BYTE>(drow[j] | ink) : static_cast<BYTE>(drow[j] & ~ink);
+        }
+        continue;
       }
+      stretch::GlyphRowPixels(row, g.width, p.u0, p.v0 + gy, x, y, m, m_width, m_height,
+                              [&](int64_t dx, int64_t dy) { PutBit(dx, dy, light); });
     }
-    pen += g.advance;
-  }
+  });
 }
 
 void MonoRaster::PaintPolygon(const double* xy, int points, COLORREF c) { scan::FillPolygon(*this, xy, points, c); }

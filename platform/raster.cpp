@@ -9,6 +9,7 @@
 #include "platform/font.h"
 #include "platform/scan.h"
 #include "platform/stretch.h"
+#include "platform/text_walk.h"
 
 namespace {
 
@@ -262,48 +263,26 @@ void Raster::PaintText(int x, int y, int escapement, const SizedFace& face, cons
                        COLORREF textColor, COLORREF bkColor, bool opaque) {
   if (text == nullptr || count <= 0) return;
   const int turn = stretch::QuarterTurns(escapement);
-  // A text-space pixel (u, v) (u along the baseline, v down the cell) lands
-  // on device pixel (x + a*u + b*v + c, y + d*u + e*v + f).
   const int* m = stretch::kTextMap[turn];
-  const int64_t width = face.TextWidth(text, count);
-  if (opaque) {
-    // The cell rectangle [0, width) x [0, cellHeight) in device space.
-    const stretch::Box cell = stretch::TextCell(x, y, turn, width, face.cellHeight, m_width, m_height);
-    if (!cell.Empty())
-      FillRect(static_cast<int>(cell.x0), static_cast<int>(cell.y0), static_cast<int>(cell.x1 - cell.x0),
-               static_cast<int>(cell.y1 - cell.y0), bkColor);
-  }
   // Each glyph pixel steps through the raster by a fixed amount along the
   // glyph's rows and down them; a glyph wholly inside the raster is drawn
   // without a bounds test per pixel.
   const int64_t stride = static_cast<int64_t>(m_width) * 3;
   const int64_t stepU = m[0] * 3 + m[3] * stride, stepV = m[1] * 3 + m[4] * stride;
-  int64_t pen = 0;
-  for (int i = 0; i < count; ++i) {
-    const Glyph& g = face.GetGlyph(static_cast<uint8_t>(text[i]));
-    if (g.rows > 0 && g.width > 0) {
-      const int64_t u0 = pen + g.left, v0 = face.ascent - g.top;
-      const int64_t u1 = u0 + g.width - 1, v1 = v0 + g.rows - 1;
-      const int64_t ax = x + m[0] * u0 + m[1] * v0 + m[2], ay = y + m[3] * u0 + m[4] * v0 + m[5];
-      const int64_t bx = x + m[0] * u1 + m[1] * v1 + m[2], by = y + m[3] * u1 + m[4] * v1 + m[5];
-      const bool inside = std::min(ax, bx) >= 0 && std::min(ay, by) >= 0 && std::max(ax, bx) < m_width &&
-                          std::max(ay, by) < m_height;
-      for (int gy = 0; gy < g.rows; ++gy) {
-        const uint8_t* row = g.bits + gy * g.pitch;
-        const int64_t v = v0 + gy;
-        if (inside) {
-          BYTE* p = m_pixels.data() + (ay * stride + ax * 3) + gy * stepV;
-          for (int gx = 0; gx < g.width; ++gx, p += stepU)
-            if ((row[gx >> 3] >> (7 - (gx & 7))) & 1) Put(p, textColor);
-          continue;
-        }
-        stretch::GlyphRowPixels(row, g.width, u0, v, x, y, m, m_width, m_height, [&](int64_t dx, int64_t dy) {
-          Put(Row(static_cast<int>(dy)) + dx * 3, textColor);
-        });
+  stretch::WalkText(*this, x, y, turn, face, text, count, bkColor, opaque, [&](const stretch::PlacedGlyph& p) {
+    const Glyph& g = *p.glyph;
+    for (int gy = 0; gy < g.rows; ++gy) {
+      const uint8_t* row = g.bits + gy * g.pitch;
+      if (p.inside) {
+        BYTE* q = m_pixels.data() + (p.ay * stride + p.ax * 3) + gy * stepV;
+        for (int gx = 0; gx < g.width; ++gx, q += stepU)
+          if ((row[gx >> 3] >> (7 - (gx & 7))) & 1) Put(q, textColor);
+        continue;
       }
+      stretch::GlyphRowPixels(row, g.width, p.u0, p.v0 + gy, x, y, m, m_width, m_height,
+                              [&](int64_t dx, int64_t dy) { Put(Row(static_cast<int>(dy)) + dx * 3, textColor); });
     }
-    pen += g.advance;
-  }
+  });
 }
 
 void Raster::PaintPolygon(const double* xy, int points, COLORREF c) { scan::FillPolygon(*this, xy, points, c); }
