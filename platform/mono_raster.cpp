@@ -64,9 +64,10 @@ bool IsLightColour(COLORREF c) { return GetRValue(c) * 77 + GetGValue(c) * 150 +
 void MonoRaster::Reset(int width, int height) {
   m_width = std::max(0, width);
   m_height = std::max(0, height);
-  m_stride = (m_width + 7) / 8;
+  m_stride = m_width / 8 + (m_width % 8 != 0);  // without overflow at the widest
   m_bits.assign(static_cast<size_t>(m_stride) * m_height, 0xFF);
-  m_line.resize(static_cast<size_t>(m_stride));
+  // Nothing is painted into a raster without rows: it needs no line.
+  m_line.resize(m_height > 0 ? static_cast<size_t>(m_stride) : 0);
   m_lineValid = false;
 }
 

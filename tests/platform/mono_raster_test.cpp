@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,6 +129,15 @@ TEST(MonoRaster, ARowPaintedAgainFromNewBitsShowsTheNewBits) {
   dc.BitBlt(3, 1, 8, 1, &memory, 0, 0, NOTSRCCOPY);
   EXPECT_TRUE(r.IsDark(7, 1));
   EXPECT_FALSE(r.IsDark(3, 1));
+}
+
+TEST(MonoRaster, TheWidestRowsAreWholeBytes) {
+  // Rows of no height cost nothing, whatever their width.
+  MonoRaster r(INT_MAX, 0);
+  EXPECT_EQ(r.Stride(), INT_MAX / 8 + 1);
+  r.Reset(INT_MAX - 7, 0);
+  EXPECT_EQ(r.Stride(), INT_MAX / 8);
+  EXPECT_EQ(r.Luminance().size(), 0u);
 }
 
 TEST(MonoRaster, TextAndShapesAgreeWithTheColourRaster) {
