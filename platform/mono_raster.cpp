@@ -109,14 +109,15 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   if (m_repeatValid && m_lineValid && dst.y >= 0 && dst.y < m_height && call == m_repeat &&
       std::memcmp(m_lineSource.data(), bm.bits + static_cast<int64_t>(src.y) * bm.stride + m_repeatSourceFirst,
                   m_lineSource.size()) == 0) {
-    // The ends of the span keep the pixels outside it.
+    // The ends of the span keep the pixels outside it (a span within one
+    // byte has one mask for both ends).
     BYTE* row = Row(dst.y) + m_repeatFirstByte;
     const BYTE* line = m_line.data();
     const size_t last = m_repeatBytes - 1;
     const BYTE keepFirst = row[0] & ~m_repeatFirstMask, keepLast = row[last] & ~m_repeatLastMask;
     std::memcpy(row, line, m_repeatBytes);
     row[0] = static_cast<BYTE>((line[0] & m_repeatFirstMask) | keepFirst);
-    row[last] = static_cast<BYTE>((line[last] & m_repeatLastMask) | (last ? keepLast : row[0] & ~m_repeatLastMask));
+    row[last] = static_cast<BYTE>((line[last] & m_repeatLastMask) | keepLast);
     return;
   }
   PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
