@@ -60,12 +60,24 @@ bool DeflateZlib(const std::vector<BYTE>& data, int level, std::vector<BYTE>& ou
 
 bool EncodePngLayout(const PngLayout& image, int level, std::vector<BYTE>& out) {
   out.clear();
-  // Samples a pixel for each colour type (0 grey, 2 RGB, 3 palette, 4 grey
-  // and alpha, 6 RGBA).
-  static const int kSamples[7] = {1, 0, 3, 1, 2, 0, 4};
-  const int samples = image.colourType >= 0 && image.colourType <= 6 ? kSamples[image.colourType] : 0;
-  if (image.width <= 0 || image.height <= 0 || image.rows == nullptr || samples == 0 ||
-      image.rowBytes != (static_cast<size_t>(image.width) * samples * image.bitDepth + 7) / 8 ||
+  // For each colour type (0 grey, 2 RGB, 3 palette, 4 grey and alpha,
+  // 6 RGBA) the samples a pixel and the bit depths it allows (bit d for a
+  // depth of d).
+  struct ColourType {
+    int samples;
+    unsigned depths;
+  };
+  static constexpr ColourType kTypes[7] = {{1, 0x10116}, {0, 0}, {3, 0x10100}, {1, 0x116},
+                                           {2, 0x10100}, {0, 0}, {4, 0x10100}};
+  const ColourType type = image.colourType >= 0 && image.colourType <= 6 ? kTypes[image.colourType] : ColourType{};
+  if (type.samples == 0 || image.bitDepth < 1 || image.bitDepth > 16 || !((type.depths >> image.bitDepth) & 1))
+    return false;
+  // A palette image names its colours by index.
+  if (image.colourType == 3 &&
+      (image.palette == nullptr || image.paletteEntries < 1 || image.paletteEntries > 1 << image.bitDepth))
+    return false;
+  if (image.width <= 0 || image.height <= 0 || image.rows == nullptr ||
+      image.rowBytes != (static_cast<size_t>(image.width) * type.samples * image.bitDepth + 7) / 8 ||
       image.rowBytes > image.stride || image.rowBytes >= 32768 || level < kPngRowCoder || level > 9)
     return false;
   static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};

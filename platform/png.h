@@ -24,7 +24,8 @@ struct PngLayout {
 };
 
 // Puts the whole file in `out` (cleared first). `level` is a zlib level
-// from 0 to 9, or kPngRowCoder. False for an empty image, rows whose size
-// does not fit the width and layout or is wider than `stride`, or a level
-// out of range.
+// from 0 to 9, or kPngRowCoder. False for an empty image, a colour type or
+// bit depth PNG does not have, a palette image without a palette its
+// indices fit, rows whose size does not fit the width and layout, is wider
+// than `stride` or reaches 32768 bytes, or a level out of range.
 bool EncodePngLayout(const PngLayout& image, int level, std::vector<BYTE>& out);

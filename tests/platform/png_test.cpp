@@ -127,19 +127,31 @@ TEST(Png, RefusesWhatIsNoImage) {
   const BYTE row[4] = {};
   std::vector<BYTE> file = {1, 2, 3};
   const PngLayout ok{.width = 4, .height = 1, .bitDepth = 8, .colourType = 0, .rows = row, .rowBytes = 4, .stride = 4};
-  PngLayout empty = ok, wide = ok, noRows = ok, mismatch = ok, noType = ok;
+  const BYTE palette[9] = {};
+  PngLayout empty = ok, wide = ok, noRows = ok, mismatch = ok, noType = ok, noDepth = ok, rgbBits = ok, noPalette = ok,
+            bigPalette = ok;
   empty.height = 0;
   wide.width = wide.rowBytes = 5;  // wider than the stride
   noRows.rows = nullptr;
   mismatch.width = 5;
   noType.colourType = 1;
-  for (const PngLayout& bad : {empty, wide, noRows, mismatch, noType}) {
+  // Depths a PNG does not have for the colour type, with rows that fit.
+  noDepth.bitDepth = 3, noDepth.rowBytes = 2;
+  rgbBits.colourType = 2, rgbBits.bitDepth = 1, rgbBits.rowBytes = 2;
+  // A palette image needs a palette, of no more entries than its pixels
+  // can name.
+  noPalette.colourType = 3;
+  bigPalette.colourType = 3, bigPalette.bitDepth = 1, bigPalette.rowBytes = 1;
+  bigPalette.palette = palette, bigPalette.paletteEntries = 3;
+  for (const PngLayout& bad : {empty, wide, noRows, mismatch, noType, noDepth, rgbBits, noPalette, bigPalette}) {
     EXPECT_FALSE(EncodePngLayout(bad, kPngRowCoder, file));
     EXPECT_TRUE(file.empty());
   }
   EXPECT_FALSE(EncodePngLayout(ok, 10, file));
   EXPECT_FALSE(EncodePngLayout(ok, -2, file));
   EXPECT_TRUE(EncodePngLayout(ok, kPngRowCoder, file));
+  bigPalette.paletteEntries = 2;
+  EXPECT_TRUE(EncodePngLayout(bigPalette, kPngRowCoder, file));
 }
 
 }  // namespace
