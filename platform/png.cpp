@@ -10,9 +10,14 @@
 
 namespace {
 
+void StoreBigEndian(BYTE* p, uint32_t v) {
+  p[0] = static_cast<BYTE>(v >> 24), p[1] = static_cast<BYTE>(v >> 16), p[2] = static_cast<BYTE>(v >> 8),
+  p[3] = static_cast<BYTE>(v);
+}
+
 void PutBigEndian(std::vector<BYTE>& out, uint32_t v) {
-  const BYTE b[4] = {static_cast<BYTE>(v >> 24), static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8),
-                     static_cast<BYTE>(v)};
+  BYTE b[4];
+  StoreBigEndian(b, v);
   out.insert(out.end(), b, b + 4);
 }
 
@@ -83,12 +88,8 @@ bool EncodePngLayout(const PngLayout& image, int level, std::vector<BYTE>& out) 
   static const BYTE kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   out.assign(kSignature, kSignature + 8);
   BYTE header[13];
-  const auto be32 = [](BYTE* p, uint32_t v) {
-    p[0] = static_cast<BYTE>(v >> 24), p[1] = static_cast<BYTE>(v >> 16), p[2] = static_cast<BYTE>(v >> 8),
-    p[3] = static_cast<BYTE>(v);
-  };
-  be32(header, static_cast<uint32_t>(image.width));
-  be32(header + 4, static_cast<uint32_t>(image.height));
+  StoreBigEndian(header, static_cast<uint32_t>(image.width));
+  StoreBigEndian(header + 4, static_cast<uint32_t>(image.height));
   header[8] = static_cast<BYTE>(image.bitDepth);
   header[9] = static_cast<BYTE>(image.colourType);
   header[10] = header[11] = header[12] = 0;  // deflate, adaptive filters, no interlace
@@ -115,7 +116,7 @@ bool EncodePngLayout(const PngLayout& image, int level, std::vector<BYTE>& out) 
     }
   }
   const size_t streamBytes = out.size() - streamAt;
-  be32(out.data() + lengthAt, static_cast<uint32_t>(streamBytes));
+  StoreBigEndian(out.data() + lengthAt, static_cast<uint32_t>(streamBytes));
   PutBigEndian(out, static_cast<uint32_t>(crc32(0L, out.data() + lengthAt + 4, static_cast<uInt>(streamBytes + 4))));
   PutChunk(out, "IEND", nullptr, 0);
   return true;
