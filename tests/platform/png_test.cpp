@@ -5,6 +5,8 @@
 #include <png.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -70,6 +72,30 @@ TEST(Png, RowCoderStreamsInflateToTheScanlines) {
       }
       EXPECT_LE(stream.size(), want.size() + want.size() / 8 + 8);
     }
+}
+
+TEST(Png, RowCoderCodesStayWithinFifteenBits) {
+  // Byte counts in the Fibonacci sequence, shuffled: the Huffman code the
+  // counts ask for is deeper than deflate allows, and must be made
+  // shallower.
+  Lcg next{5};
+  std::vector<BYTE> rows;
+  uint32_t a = 1, b = 1;
+  for (int s = 0; s < 25; ++s) {
+    rows.insert(rows.end(), a, static_cast<BYTE>(s * 9 + 1));
+    const uint32_t c = a + b;
+    a = b;
+    b = c;
+  }
+  for (size_t i = rows.size() - 1; i > 0; --i) std::swap(rows[i], rows[next(static_cast<int>(i + 1))]);
+  const size_t rowBytes = 100;
+  const int height = static_cast<int>(rows.size() / rowBytes);
+  std::vector<BYTE> stream;
+  DeflateRows(rows.data(), rowBytes, rowBytes, height, stream);
+  const std::vector<BYTE> back = Inflate(stream, (rowBytes + 1) * height);
+  ASSERT_EQ(back.size(), (rowBytes + 1) * height);
+  for (int y = 0; y < height; ++y)
+    ASSERT_EQ(std::memcmp(&back[y * (rowBytes + 1) + 1], &rows[y * rowBytes], rowBytes), 0) << "row " << y;
 }
 
 TEST(Png, FilesReadBackInEveryLayoutAndLevel) {
