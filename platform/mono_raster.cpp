@@ -16,6 +16,9 @@ using stretch::ApplyRop;
 using stretch::Axis;
 using stretch::SourceOnly;
 
+// Pixel x of a row of bits, most significant first.
+inline bool BitAt(const BYTE* row, int64_t x) { return (row[x >> 3] >> (7 - (x & 7))) & 1; }
+
 // The eight bits of `src` (a row of `bytes` bytes) from bit `bit` on, most
 // significant first; bits before the row or past its end read as 0.
 inline BYTE FetchByte(const BYTE* src, int64_t bytes, int64_t bit) {
@@ -73,7 +76,7 @@ void MonoRaster::Reset(int width, int height) {
 
 COLORREF MonoRaster::GetPixel(int x, int y) const {
   if (x < 0 || y < 0 || x >= m_width || y >= m_height) return RGB(255, 255, 255);
-  return (Row(y)[x >> 3] >> (7 - (x & 7))) & 1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+  return BitAt(Row(y), x) ? RGB(255, 255, 255) : RGB(0, 0, 0);
 }
 
 void MonoRaster::SetPixel(int x, int y, COLORREF c) {
@@ -98,7 +101,7 @@ std::vector<BYTE> MonoRaster::Luminance() const {
   size_t i = 0;
   for (int y = 0; y < m_height; ++y) {
     const BYTE* row = Row(y);
-    for (int x = 0; x < m_width; ++x) out[i++] = (row[x >> 3] >> (7 - (x & 7))) & 1 ? 255 : 0;
+    for (int x = 0; x < m_width; ++x) out[i++] = BitAt(row, x) ? 255 : 0;
   }
   return out;
 }
@@ -203,7 +206,7 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
           const int64_t dq = step / den, dr = step % den;
           for (int64_t k = kBegin; k < kEnd; ++k) {
             const int64_t sx = ax.srcFirst + (ax.mirror ? ax.srcCount - 1 - j : j);
-            if ((srow[sx >> 3] >> (7 - (sx & 7))) & 1) {
+            if (BitAt(srow, sx)) {
               const int64_t x = ax.first + k - j0 * 8;
               line[x >> 3] |= static_cast<BYTE>(0x80 >> (x & 7));
             }
@@ -250,7 +253,7 @@ void MonoRaster::PaintColor(const ColorView& img, Rect src, Rect dst, DWORD rop)
   const BYTE index = static_cast<BYTE>(rop >> 16);
   stretch::ForEachColourPixel(img, src, dst, m_width, m_height, [&](int64_t x, int64_t y, COLORREF c) {
     const BYTE s = IsLightColour(c) ? 0xFF : 0;
-    const BYTE d = (Row(static_cast<int>(y))[x >> 3] >> (7 - (x & 7))) & 1 ? 0xFF : 0;
+    const BYTE d = BitAt(Row(static_cast<int>(y)), x) ? 0xFF : 0;
     PutBit(x, y, ApplyRop(index, s, d) & 1);
   });
 }
