@@ -100,7 +100,9 @@ inline uint32_t Hash4(const BYTE* p, int bits) {
 // three matches, when it is at least three bytes long, else the byte
 // itself: the line above, the run of the byte before, and the last place
 // the next four bytes were seen (which finds the start and stop patterns
-// and the rows of a stacked symbol).
+// and the rows of a stacked symbol). No match reaches further back than
+// the 32768 bytes deflate allows: lines longer than that have no match
+// with the line above.
 void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vector<bool>& sameAbove,
                  std::vector<Token>& tokens) {
   constexpr int kHashBits = 10;
@@ -114,7 +116,7 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
     const size_t limit = std::min<size_t>(258, size - p);
     size_t best = 0, distance = 0;
     if (limit >= 3) {
-      if (line > 0) {
+      if (line > 0 && lineBytes <= kWindow) {
         // Within lines equal to the ones above, the match is whole.
         const size_t lastLine = line + (p - lineStart + limit - 1) / lineBytes;
         size_t y = line;

@@ -12,5 +12,6 @@
 
 // The PNG scanlines of `height` rows of `rowBytes` bytes, `stride` apart,
 // each after a filter byte of 0 (none), as a complete zlib stream appended
-// to `out`. Rows may be at most 32767 bytes wide.
+// to `out`. Rows may be up to 2^28 bytes wide, as wide as a one-bit raster
+// can be; beyond 32767 bytes the row above is too far back to match.
 void DeflateRows(const BYTE* rows, size_t rowBytes, size_t stride, int height, std::vector<BYTE>& out);

@@ -50,7 +50,8 @@ std::vector<BYTE> Inflate(const std::vector<BYTE>& stream, size_t expected) {
 
 TEST(Png, RowCoderStreamsInflateToTheScanlines) {
   Lcg next{99};
-  const size_t widths[] = {1, 2, 7, 31, 56, 257, 300, 4096, 32767};
+  // Rows from 32768 bytes on have the row above too far back to match.
+  const size_t widths[] = {1, 2, 7, 31, 56, 257, 300, 4096, 32767, 32768, 65535};
   const Style styles[] = {Style::kRepeatedRows, Style::kRuns, Style::kNoise, Style::kBlank, Style::kStacked};
   for (size_t rowBytes : widths)
     for (Style style : styles) {
