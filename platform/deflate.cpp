@@ -38,13 +38,19 @@ struct Coded {
   uint16_t extra = 0;
 };
 
-// Lengths 3 to 258: symbols 257 to 285. The first eight carry no extra
-// bits, then each group of four one more; 258 has a symbol of its own.
+// The extra bits after a literal/length symbol: lengths 3 to 258 are
+// symbols 257 to 285, the first eight without extra bits, then each group
+// of four one more; 258 has a symbol of its own.
+constexpr int LengthExtraBits(int symbol) { return symbol < 265 || symbol == 285 ? 0 : (symbol - 261) / 4; }
+// The extra bits after a distance symbol: the first four have none, then
+// each pair one more.
+constexpr int DistanceExtraBits(int symbol) { return symbol < 4 ? 0 : symbol / 2 - 1; }
+
 constexpr std::array<Coded, 259> MakeLengthCodes() {
   std::array<Coded, 259> t{};
   int base = 3;
   for (int i = 0; i < 28; ++i) {
-    const int extraBits = i < 8 ? 0 : i / 4 - 1;
+    const int extraBits = LengthExtraBits(257 + i);
     for (int v = 0; v < (1 << extraBits) && base + v < 258; ++v)
       t[base + v] = Coded{static_cast<uint16_t>(257 + i), static_cast<uint8_t>(extraBits), static_cast<uint16_t>(v)};
     base += 1 << extraBits;
@@ -54,9 +60,9 @@ constexpr std::array<Coded, 259> MakeLengthCodes() {
 }
 constexpr std::array<Coded, 259> kLength = MakeLengthCodes();
 
-// Distances 1 to 32768: symbols 0 to 29, the first four without extra
-// bits, then each pair one more. For d - 1 = v with its top bit at m (m >= 2):
-// symbol 2m plus the bit below the top one, m - 1 extra bits.
+// Distances 1 to 32768: symbols 0 to 29. For d - 1 = v with its top bit
+// at m (m >= 2): symbol 2m plus the bit below the top one, m - 1 extra
+// bits.
 inline Coded DistanceCode(uint32_t distance) {
   const uint32_t v = distance - 1;
   if (v < 4) return Coded{static_cast<uint16_t>(v), 0, 0};
@@ -293,12 +299,10 @@ uint64_t DataBits(const uint32_t* literalCounts, const uint32_t* distanceCounts,
                   const uint8_t* distanceLengths) {
   uint64_t bits = 0;
   for (int s = 0; s < kLiteralSymbols; ++s) {
-    const int extra = s >= 265 && s < 285 ? (s - 261) / 4 : 0;
-    bits += uint64_t{literalCounts[s]} * (literalLengths[s] + extra);
+    bits += uint64_t{literalCounts[s]} * (literalLengths[s] + LengthExtraBits(s));
   }
   for (int s = 0; s < kDistanceSymbols; ++s) {
-    const int extra = s < 4 ? 0 : s / 2 - 1;
-    bits += uint64_t{distanceCounts[s]} * (distanceLengths[s] + extra);
+    bits += uint64_t{distanceCounts[s]} * (distanceLengths[s] + DistanceExtraBits(s));
   }
   return bits;
 }
@@ -316,6 +320,8 @@ struct DynamicHeader {
   uint64_t bits = 0;
 
   static constexpr uint8_t kOrder[19] = {16, 17, 18, 0, 8, 7, 9, 6, 10, 5, 11, 4, 12, 3, 13, 2, 14, 1, 15};
+  // The extra bits after a code length symbol.
+  static constexpr int ExtraBits(int symbol) { return symbol == 16 ? 2 : symbol == 17 ? 3 : symbol == 18 ? 7 : 0; }
 
   void Make(const BlockCodes& c) {
     literals = kLiteralSymbols;
@@ -353,7 +359,7 @@ struct DynamicHeader {
     bits = 5 + 5 + 4 + 3 * lengthCodes;
     for (int r = 0; r < runs; ++r) {
       const int s = runSymbol[r];
-      bits += lengthLengths[s] + (s == 16 ? 2 : s == 17 ? 3 : s == 18 ? 7 : 0);
+      bits += lengthLengths[s] + ExtraBits(s);
     }
   }
   void Add(int symbol, uint8_t extra, uint32_t* counts) {
@@ -369,7 +375,7 @@ struct DynamicHeader {
     for (int r = 0; r < runs; ++r) {
       const int s = runSymbol[r];
       w.Put(lengthCodesOf[s], lengthLengths[s]);
-      if (s >= 16) w.Put(runExtra[r], s == 16 ? 2 : s == 17 ? 3 : 7);
+      if (s >= 16) w.Put(runExtra[r], ExtraBits(s));
     }
   }
 };
