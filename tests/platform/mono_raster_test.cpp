@@ -100,6 +100,26 @@ TEST(MonoRaster, TransfersAgreeWithTheColourRaster) {
   }
 }
 
+TEST(MonoRaster, WideTransfersAgreeAtEveryBitOffset) {
+  // Rows wide enough to be read eight bytes at a time, at each offset of
+  // source and destination bits.
+  Lcg next{314};
+  BYTE bits[38 * 2];
+  for (BYTE& b : bits) b = static_cast<BYTE>(next(256));
+  for (int dx = 0; dx < 9; ++dx)
+    for (int sx = 0; sx < 9; ++sx)
+      for (DWORD rop : {SRCCOPY, NOTSRCCOPY, SRCINVERT}) {
+        Raster colour(320, 3);
+        MonoRaster mono(320, 3);
+        Ground(colour, mono, next);
+        CDC dc(&colour), dm(&mono);
+        Source sc(dc, 300, 2, bits), sm(dm, 300, 2, bits);
+        dc.BitBlt(dx, 0, 300 - sx, 2, &sc.memory, sx, 0, rop);
+        dm.BitBlt(dx, 0, 300 - sx, 2, &sm.memory, sx, 0, rop);
+        ASSERT_EQ(Differences(colour, mono), "") << "dst " << dx << " src " << sx << " rop " << std::hex << rop;
+      }
+}
+
 TEST(MonoRaster, ARowPaintedAgainFromNewBitsShowsTheNewBits) {
   MonoRaster r(16, 4);
   CDC dc(&r);
@@ -188,6 +208,29 @@ TEST(MonoRaster, TextAndShapesAgreeWithTheColourRaster) {
   EXPECT_TRUE(mono.IsDark(25, 20));
   mono.PaintCircle(25, 20, 2, RGB(200, 160, 40));
   EXPECT_FALSE(mono.IsDark(25, 20));
+}
+
+TEST(MonoRaster, GlyphsWiderThanAWordAgreeAtEveryBitOffset) {
+  LOGFONT lf{};
+  lf.lfHeight = 120;
+  std::strcpy(lf.lfFaceName, "Arial");
+  for (int x = 0; x < 8; ++x) {
+    Raster colour(250, 140);
+    MonoRaster mono(250, 140);
+    Lcg next{static_cast<uint32_t>(x + 1)};
+    Ground(colour, mono, next);
+    for (Surface* s : {static_cast<Surface*>(&colour), static_cast<Surface*>(&mono)}) {
+      CDC dc(s);
+      CFont font;
+      ASSERT_TRUE(font.CreateFontIndirect(&lf));
+      CFont* previous = dc.SelectObject(&font);
+      dc.SetBkMode(TRANSPARENT);
+      if (x & 1) dc.SetTextColor(RGB(255, 255, 255));
+      dc.TextOut(x, 5, "W@", 2);
+      dc.SelectObject(previous);
+    }
+    EXPECT_EQ(Differences(colour, mono), "") << "at " << x;
+  }
 }
 
 // What a reader of the file sees: the pixels as RGBA.
