@@ -142,7 +142,7 @@ const BYTE* Raster::ByteLut(COLORREF out0, COLORREF out1) {
   return m_lut.data();
 }
 
-void Raster::ExpandMonoRow(const BYTE* srow, int srcWidth, int64_t srcFirst, int64_t srcCount, int64_t count,
+void Raster::ExpandMonoRow(const BYTE* srow, int64_t srcFirst, int64_t srcCount, int64_t count,
                            bool mirror, int64_t kBegin, int64_t kEnd, COLORREF out0, COLORREF out1, BYTE* out) {
   auto bitAt = [srow](int64_t sx) { return (srow[sx >> 3] >> (7 - (sx & 7))) & 1; };
   if (srcCount == count && !mirror) {
@@ -156,7 +156,6 @@ void Raster::ExpandMonoRow(const BYTE* srow, int srcWidth, int64_t srcFirst, int
     for (; k < kEnd && ((srcFirst + k) & 7); ++k, p += 3) Put(p, bitAt(srcFirst + k) ? out1 : out0);
     for (; k + 8 <= kEnd; k += 8, p += 24) std::memcpy(p, lut + srow[(srcFirst + k) >> 3] * 24, 24);
     for (; k < kEnd; ++k, p += 3) Put(p, bitAt(srcFirst + k) ? out1 : out0);
-    (void)srcWidth;
     return;
   }
   // Nearest pixel: j = floor((2k + 1) * S / (2D)), stepped without a
@@ -236,7 +235,7 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
                         std::memcmp(m_rowSource.data(), srow, rowBytes) == 0;
       if (!same) {
         m_rowColours.resize(spanBytes);
-        ExpandMonoRow(srow, bm.width, ax.srcFirst, ax.srcCount, ax.count, ax.mirror, kBegin, kEnd, out0, out1,
+        ExpandMonoRow(srow, ax.srcFirst, ax.srcCount, ax.count, ax.mirror, kBegin, kEnd, out0, out1,
                       m_rowColours.data());
         m_rowSource.assign(srow, srow + rowBytes);
         std::copy(key, key + 7, m_rowKey);

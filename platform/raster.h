@@ -105,7 +105,7 @@ class Raster : public Surface {
  private:
   // The colours of destination pixels kBegin..kEnd-1 of one row of a
   // monochrome transfer, written to `out` (3 bytes a pixel).
-  void ExpandMonoRow(const BYTE* srow, int srcWidth, int64_t srcFirst, int64_t srcCount, int64_t count, bool mirror,
+  void ExpandMonoRow(const BYTE* srow, int64_t srcFirst, int64_t srcCount, int64_t count, bool mirror,
                      int64_t kBegin, int64_t kEnd, COLORREF out0, COLORREF out1, BYTE* out);
   const BYTE* ByteLut(COLORREF out0, COLORREF out1);
 
