@@ -123,11 +123,14 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
     size_t best = 0, distance = 0;
     if (limit >= 3) {
       if (line > 0 && lineBytes <= kWindow) {
-        // Within lines equal to the ones above, the match is whole.
-        const size_t lastLine = line + (p - lineStart + limit - 1) / lineBytes;
-        size_t y = line;
-        while (y <= lastLine && sameAbove[y]) ++y;
-        best = y > lastLine ? limit : MatchLength(data + p, lineBytes, limit);
+        // Within lines equal to the ones above, the match is whole: the
+        // lines from p's to the one holding p + limit - 1 (walked, not
+        // divided: a match spans a few lines at most).
+        const size_t end = p + limit;
+        size_t y = line, next = lineStart + lineBytes;
+        bool whole = sameAbove[y];
+        while (whole && next < end) whole = sameAbove[++y], next += lineBytes;
+        best = whole ? limit : MatchLength(data + p, lineBytes, limit);
         distance = lineBytes;
       }
       if (best < limit && p >= 1) {
