@@ -292,6 +292,13 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
         }
         continue;
       }
+      if (p.inside) {
+        // Turned and wholly inside: each pixel steps from the glyph's corner.
+        for (int gx = 0; gx < g.width; ++gx)
+          if ((row[gx >> 3] >> (7 - (gx & 7))) & 1)
+            PutBit(p.ax + m[0] * gx + m[1] * gy, p.ay + m[3] * gx + m[4] * gy, light);
+        continue;
+      }
       stretch::GlyphRowPixels(row, g.width, p.u0, p.v0 + gy, x, y, m, m_width, m_height,
                               [&](int64_t dx, int64_t dy) { PutBit(dx, dy, light); });
     }
