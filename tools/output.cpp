@@ -22,21 +22,6 @@ std::string FormatFromPath(const std::string& path) {
 
 bool IsKnownFormat(const std::string& format) { return !FormatFromName(format).empty(); }
 
-bool EncodeImage(const Raster& raster, const std::string& format, std::vector<BYTE>& out, std::string& error,
-                 int pngLevel, long transparent) {
-  bool ok = false;
-  if (format == "png")
-    ok = EncodePng(raster, out, pngLevel, transparent);
-  else if (format == "pbm")
-    ok = EncodePbm(raster, out);
-  else if (format == "bmp" || format == "bmp-rle")
-    return EncodeBmp(raster, format == "bmp-rle", out, error);
-  else
-    error = "unknown format " + format;
-  if (!ok && error.empty()) error = "cannot encode the image as " + format;
-  return ok;
-}
-
 bool WriteFileAtomically(const std::string& path, const std::vector<BYTE>& bytes, std::string& error) {
   return WriteWholeFile(path.c_str(), bytes.data(), bytes.size(), error);
 }

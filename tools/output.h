@@ -12,11 +12,6 @@ std::string FormatFromName(const std::string& name);
 std::string FormatFromPath(const std::string& path);
 bool IsKnownFormat(const std::string& format);
 
-// Encodes the raster in the format; false with `error` set on failure.
-// `pngLevel` is the zlib level of PNG output (0 to 9).
-// `transparent`, when not -1, is the colour PNG writes as transparent.
-bool EncodeImage(const Raster& raster, const std::string& format, std::vector<BYTE>& out, std::string& error,
-                 int pngLevel = 6, long transparent = -1);
 // Windows bitmap: 1 bit per pixel for a black-and-white image, 24 otherwise;
 // `rle` asks for an 8-bit run-length compressed bitmap.
 bool EncodeBmp(const Raster& raster, bool rle, std::vector<BYTE>& out, std::string& error);

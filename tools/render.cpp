@@ -91,8 +91,11 @@ bool MakeImage(const SymbolType& type, const Options& options, const std::string
     if (!ok) error = "cannot encode the image as " + options.format;
     return ok;
   }
+  if (options.format != "bmp" && options.format != "bmp-rle") {
+    error = "unknown format " + options.format;
+    return false;
+  }
   if (!RenderSymbol(*symbol, options.margin, scratch.colour, error)) return false;
   Recolor(scratch.colour, options.fg, options.bg);
-  return EncodeImage(scratch.colour, options.format, out, error, options.pngLevel.value_or(6),
-                     options.transparent ? static_cast<long>(options.bg) : -1L);
+  return EncodeBmp(scratch.colour, options.format == "bmp-rle", out, error);
 }
