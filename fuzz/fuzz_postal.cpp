@@ -16,20 +16,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CDC dc(&raster);
   MonoRaster mono(400, 200);
   CDC dm(&mono);
-  if (four) {
-    RM4state s;
+  auto run = [&](auto s) {
     s.m_resolution = resolution;
     s.m_orientation = orientation;
     in.Fill(s.m_text, sizeof s.m_text);
     s.Show(&dc, 0, 0, scale);
     s.Show(&dm, 0, 0, scale);
-  } else {
-    Postnet s;
-    s.m_resolution = resolution;
-    s.m_orientation = orientation;
-    in.Fill(s.m_text, sizeof s.m_text);
-    s.Show(&dc, 0, 0, scale);
-    s.Show(&dm, 0, 0, scale);
-  }
+  };
+  if (four)
+    run(RM4state());
+  else
+    run(Postnet());
   return 0;
 }
