@@ -470,6 +470,13 @@ uint32_t LinesAdler32(const BYTE* data, size_t lineBytes, size_t lines, const st
 
 }  // namespace
 
+void WriteScanlines(const BYTE* rows, size_t rowBytes, size_t stride, size_t lines, BYTE* out) {
+  for (size_t y = 0; y < lines; ++y, out += rowBytes + 1) {
+    out[0] = 0;
+    std::memcpy(out + 1, rows + y * stride, rowBytes);
+  }
+}
+
 void DeflateRows(const BYTE* rows, size_t rowBytes, size_t stride, int height, std::vector<BYTE>& out) {
   const size_t lines = static_cast<size_t>(std::max(0, height)), lineBytes = rowBytes + 1;
   const size_t size = lines * lineBytes;
@@ -477,14 +484,10 @@ void DeflateRows(const BYTE* rows, size_t rowBytes, size_t stride, int height, s
   // matches and the checksum need not look at the bytes. Nothing here is
   // cleared first: every byte is written before it is read.
   std::unique_ptr<BYTE[]> data(new BYTE[size]);
+  WriteScanlines(rows, rowBytes, stride, lines, data.get());
   std::vector<bool> sameAbove(lines);
-  for (size_t y = 0; y < lines; ++y) {
-    const BYTE* row = rows + y * stride;
-    BYTE* line = &data[y * lineBytes];
-    line[0] = 0;
-    std::memcpy(line + 1, row, rowBytes);
-    sameAbove[y] = y > 0 && std::memcmp(row, row - stride, rowBytes) == 0;
-  }
+  for (size_t y = 1; y < lines; ++y)
+    sameAbove[y] = std::memcmp(&data[y * lineBytes], &data[(y - 1) * lineBytes], lineBytes) == 0;
   std::vector<Token> tokens;
   tokens.reserve(size / 16 + 16);
   FindMatches(data.get(), size, lineBytes, sameAbove, tokens);

@@ -10,6 +10,11 @@
 
 #include "platform/types.h"
 
+// The PNG scanlines of `lines` rows of `rowBytes` bytes, `stride` apart:
+// each row after a filter byte of 0, written to `out` ((rowBytes + 1) *
+// lines bytes).
+void WriteScanlines(const BYTE* rows, size_t rowBytes, size_t stride, size_t lines, BYTE* out);
+
 // The PNG scanlines of `height` rows of `rowBytes` bytes, `stride` apart,
 // each after a filter byte of 0 (none), as a complete zlib stream appended
 // to `out`. Rows may be up to 2^28 bytes wide, as wide as a one-bit raster

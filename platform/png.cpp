@@ -21,16 +21,6 @@ void PutBigEndian(std::vector<BYTE>& out, uint32_t v) {
   out.insert(out.end(), b, b + 4);
 }
 
-// The filtered scanlines: each row after its filter byte.
-void Scanlines(const BYTE* rows, size_t rowBytes, size_t stride, int height, std::vector<BYTE>& out) {
-  out.resize((rowBytes + 1) * static_cast<size_t>(height));
-  BYTE* p = out.data();
-  for (int y = 0; y < height; ++y, p += rowBytes + 1) {
-    p[0] = 0;
-    std::memcpy(p + 1, rows + static_cast<size_t>(y) * stride, rowBytes);
-  }
-}
-
 void PutChunk(std::vector<BYTE>& out, const char type[4], const BYTE* data, size_t size) {
   PutBigEndian(out, static_cast<uint32_t>(size));
   const size_t start = out.size();
@@ -61,7 +51,6 @@ bool DeflateZlib(const std::vector<BYTE>& data, int level, std::vector<BYTE>& ou
 }
 
 }  // namespace
-
 
 bool EncodePngLayout(const PngLayout& image, int level, std::vector<BYTE>& out) {
   out.clear();
@@ -108,8 +97,8 @@ bool EncodePngLayout(const PngLayout& image, int level, std::vector<BYTE>& out) 
   if (level == kPngRowCoder) {
     DeflateRows(image.rows, image.rowBytes, image.stride, image.height, out);
   } else {
-    std::vector<BYTE> data;
-    Scanlines(image.rows, image.rowBytes, image.stride, image.height, data);
+    std::vector<BYTE> data((image.rowBytes + 1) * static_cast<size_t>(image.height));
+    WriteScanlines(image.rows, image.rowBytes, image.stride, static_cast<size_t>(image.height), data.data());
     if (!DeflateZlib(data, level, out)) {
       out.clear();
       return false;
