@@ -5,6 +5,9 @@
 #include "pdf417/pdf417.h"
 #include "postal/band.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
 constexpr int kModulus = 929;
@@ -88,14 +91,44 @@ void PDF417::PDFBit() {
   m_bitRowBytes = 0;
   if (m_moduleWidth < 1 || m_moduleWidth > 8 * kBitRowSize) return;
   if (m_elementCount < 0 || m_elementCount > kMaxElements) return;
+  // Locals, as the bytes written could otherwise be the members read.
+  const int* elements = m_elements;
+  const int count = m_elementCount;
+  const int moduleWidth = m_moduleWidth;
   // A row that would not fit the bit row is left out whole: m_bitRowBytes
   // stays 0.
   long long modules = 0;
-  for (int i = 0; i < m_elementCount; ++i) modules += ElementModules(m_elements[i]);
-  if (modules * m_moduleWidth > 8LL * kBitRowSize) return;
-  BitRowWriter row(m_bitRow, kBitRowSize);
-  for (int i = 0; i < m_elementCount; ++i)
-    row.Append(m_elements[i] > kBarOffset, ElementModules(m_elements[i]) * m_moduleWidth);
-  m_bitRowBytes = row.Finish();
+  for (int i = 0; i < count; ++i) modules += ElementModules(elements[i]);
+  if (modules * moduleWidth > 8LL * kBitRowSize) return;
+  // The bars are set in words of 64 pixels, most significant bit first,
+  // which then become the row's bytes: a bar of at most 64 pixels is one
+  // or two masks, with no loop over its pixels.
+  constexpr int kWords = (kBitRowSize + 7) / 8;
+  uint64_t words[kWords + 1] = {};
+  int64_t at = 0;
+  for (int i = 0; i < count; ++i) {
+    const int64_t pixels = int64_t{ElementModules(elements[i])} * moduleWidth;
+    if (elements[i] > kBarOffset && pixels > 0) {
+      const int64_t end = at + pixels;
+      const int64_t w0 = at >> 6, w1 = (end - 1) >> 6;
+      const uint64_t head = ~uint64_t{0} >> (at & 63), tail = ~uint64_t{0} << (63 - ((end - 1) & 63));
+      if (w0 == w1) {
+        words[w0] |= head & tail;
+      } else {
+        words[w0] |= head;
+        for (int64_t w = w0 + 1; w < w1; ++w) words[w] = ~uint64_t{0};
+        words[w1] |= tail;
+      }
+    }
+    at += pixels;
+  }
+  const int bytes = static_cast<int>((at + 7) / 8);
+  for (int w = 0; 8 * w < bytes; ++w) {
+    const uint64_t v = words[w];
+    BYTE be[8];
+    for (int b = 0; b < 8; ++b) be[b] = static_cast<BYTE>(v >> (56 - 8 * b));
+    std::memcpy(m_bitRow + 8 * w, be, std::min(8, bytes - 8 * w));
+  }
+  m_bitRowBytes = bytes;
   static_assert(kBitRowSize <= kMaxBandBytes, "the band drawing takes every bit row");
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pdf417/pdf417.h"
+#include "tests/support/lcg.h"
 
 namespace {
 
@@ -260,6 +261,30 @@ TEST(Rows, PartialLastByteAndClusters) {
     p.PDFBit();
     ASSERT_EQ(p.m_bitRowBytes, 20);
     EXPECT_EQ(p.m_bitRow[19], 0x40) << r;  // the stop ends in a space pixel and its final bar, then clear bits
+  }
+}
+
+// Random element lists at every module width, bars long enough to cross
+// several 64-pixel words among them: the bit row is the elements pixel for
+// pixel, a space clear and a bar set, its last byte padded with clear bits.
+TEST(Rows, BitRowHoldsTheElementsPixelForPixel) {
+  Lcg random{15438};
+  PDF417 p;
+  for (int trial = 0; trial < 300; ++trial) {
+    p.m_moduleWidth = 1 + random(8);
+    p.m_elementCount = random(60);
+    std::vector<bool> expected;
+    for (int i = 0; i < p.m_elementCount; ++i) {
+      const int e = random(12) == 0 ? random(30) - 5 : 1 + random(20);  // now and then no element
+      p.m_elements[i] = e;
+      const int modules = e >= 1 && e <= 20 ? (e > 10 ? e - 10 : e) : 0;
+      expected.insert(expected.end(), static_cast<size_t>(modules * p.m_moduleWidth), e > 10);
+    }
+    p.PDFBit();
+    SCOPED_TRACE(testing::Message() << "trial " << trial);
+    ASSERT_EQ(p.m_bitRowBytes, static_cast<int>((expected.size() + 7) / 8));
+    for (size_t i = 0; i < 8 * static_cast<size_t>(p.m_bitRowBytes); ++i)
+      ASSERT_EQ((p.m_bitRow[i / 8] >> (7 - i % 8)) & 1, i < expected.size() && expected[i]) << "pixel " << i;
   }
 }
 
