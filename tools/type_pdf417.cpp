@@ -27,7 +27,9 @@ long long Pixels(double size, bool roundUp) {
 
 class Pdf417Symbol : public Symbol {
  public:
-  Pdf417Symbol(const PDF417& symbol, float scale) : m_symbol(symbol), m_scale(scale) {}
+  explicit Pdf417Symbol(float scale) : m_scale(scale) {}
+  // The object is filled in place: at some 25 KB it is not worth a copy.
+  PDF417& Object() { return m_symbol; }
 
   // The symbol's box and the quiet zone the drawing leaves out.
   bool AreaHoldsTheDrawing() const override { return true; }
@@ -71,8 +73,9 @@ std::string GenerationError(PDF417& p) {
 }
 
 std::unique_ptr<Symbol> MakePdf417(const Options& options, const std::string& data, std::string& error) {
-  auto symbol = std::make_unique<PDF417>();
-  PDF417& p = *symbol;
+  const float scale = options.scale.value_or(1.0f);
+  auto symbol = std::make_unique<Pdf417Symbol>(scale);
+  PDF417& p = symbol->Object();
   p.m_securityLevel = options.securityLevel.value_or(kDefaultLevel);
   p.m_moduleWidth = options.moduleWidth.value_or(p.m_moduleWidth);
   p.m_rowHeight = options.rowHeight.value_or(p.m_rowHeight);
@@ -81,7 +84,6 @@ std::unique_ptr<Symbol> MakePdf417(const Options& options, const std::string& da
     p.m_columnRatio = options.ratio->second;
   }
   p.m_orientation = options.orientation.value_or(0);
-  const float scale = options.scale.value_or(1.0f);
 
   if (p.m_securityLevel < 0 || p.m_securityLevel > 8) {
     error = "security level " + std::to_string(p.m_securityLevel) + " is not 0 to 8";
@@ -129,7 +131,7 @@ std::unique_ptr<Symbol> MakePdf417(const Options& options, const std::string& da
             " pixels, more than the " + std::to_string(8 * PDF417::kBitRowSize) + " a row holds";
     return nullptr;
   }
-  return std::make_unique<Pdf417Symbol>(p, scale);
+  return symbol;
 }
 
 const SymbolType kTypes[] = {
