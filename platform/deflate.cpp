@@ -462,9 +462,15 @@ uint32_t LinesAdler32(const BYTE* data, size_t lineBytes, size_t lines, const st
       sum %= kBase;
       weighted %= kBase;
     }
-    b = (b + n * a + weighted) % kBase;
-    a = (a + sum) % kBase;
+    // a stays reduced by a subtraction; b is reduced only when it nears
+    // the top of its 64 bits (each line adds less than 2^33 to it), not
+    // by a division every line.
+    b += n * a + weighted;
+    if (b >= (uint64_t{1} << 62)) b %= kBase;
+    a += sum;
+    if (a >= kBase) a -= kBase;
   }
+  b %= kBase;
   return static_cast<uint32_t>(b << 16 | a);
 }
 

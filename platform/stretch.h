@@ -50,6 +50,9 @@ struct Axis {
   }
   // Source pixel for destination step k (nearest pixel centre).
   int64_t Source(int64_t k) const {
+    // One source pixel stretched over all: no division (a band's lines, a
+    // bar's rows).
+    if (srcCount == 1) return srcFirst;
     int64_t j = srcCount == count ? k : ((2 * k + 1) * srcCount) / (2 * count);
     if (mirror) j = srcCount - 1 - j;
     return srcFirst + j;
