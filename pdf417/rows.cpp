@@ -1,12 +1,12 @@
 // Row layout: the codeword sequence spread over the rows with their row
 // indicators, each row turned into bar and space widths from the patterns
 // of its cluster, and the widths expanded into the row's bit row.
+#include <algorithm>
+#include <cstring>
+
 #include "pdf417/codeword_patterns.h"
 #include "pdf417/pdf417.h"
 #include "postal/band.h"
-
-#include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -91,7 +91,6 @@ void PDF417::PDFBit() {
   m_bitRowBytes = 0;
   if (m_moduleWidth < 1 || m_moduleWidth > 8 * kBitRowSize) return;
   if (m_elementCount < 0 || m_elementCount > kMaxElements) return;
-  // Locals, as the bytes written could otherwise be the members read.
   const int* elements = m_elements;
   const int count = m_elementCount;
   const int moduleWidth = m_moduleWidth;
