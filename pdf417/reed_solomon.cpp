@@ -25,6 +25,14 @@ constexpr std::array<uint16_t, kEcCoefficientCount> kNegated = [] {
 // is below 2^32 for k up to 512. Only the entry that leaves is reduced.
 static_assert(512ull * 928 * 928 < (1ull << 32));
 
+// c[j] += t * b[j] for j below n: t is below 929, so each product is of
+// two 16-bit factors, which vector units multiply eight pairs at a time.
+// Kept out of line: inlined into the register loop, the compiler widened
+// the factors to 32 bits first, at about half the pace.
+[[gnu::noinline]] void AddProducts(uint32_t* c, const uint16_t* b, uint16_t t, int n) {
+  for (int j = 0; j < n; ++j) c[j] += static_cast<uint32_t>(t) * b[j];
+}
+
 }  // namespace
 
 void PDF417::CalErrorCode(int level, int* codewords, int count) {
@@ -48,11 +56,11 @@ void PDF417::CalErrorCode(int level, int* codewords, int count) {
     }
     int d = codewords[i] % static_cast<int>(kModulus);
     if (d < 0) d += kModulus;
-    const uint32_t t = (static_cast<uint32_t>(d) + window[base + k - 1]) % kModulus;
+    const uint16_t t = static_cast<uint16_t>((static_cast<uint32_t>(d) + window[base + k - 1]) % kModulus);
     --base;
     uint32_t* c = window + base;
-    c[0] = t * b[0];
-    for (int j = 1; j < k; ++j) c[j] += t * b[j];
+    c[0] = uint32_t{t} * b[0];
+    AddProducts(c + 1, b + 1, t, k - 1);
   }
   for (int j = 0; j < k; ++j) m_ecRegisters[j] = static_cast<int16_t>(window[base + j] % kModulus);
 }

@@ -94,22 +94,22 @@ void PDF417::PDFBit() {
   const int* elements = m_elements;
   const int count = m_elementCount;
   const int moduleWidth = m_moduleWidth;
-  // A row that would not fit the bit row is left out whole: m_bitRowBytes
-  // stays 0.
-  long long modules = 0;
-  for (int i = 0; i < count; ++i) modules += ElementModules(elements[i]);
-  if (modules * moduleWidth > 8LL * kBitRowSize) return;
   // The bars are set in words of 64 pixels, most significant bit first,
   // which then become the row's bytes: a bar of at most 64 pixels is one
-  // or two masks, with no loop over its pixels.
-  constexpr int kWords = (kBitRowSize + 7) / 8;
-  uint64_t words[kWords + 1] = {};
-  int64_t at = 0;
+  // or two masks, with no loop over its pixels. The words are cleared as
+  // the row reaches them.
+  constexpr int64_t kBits = 8LL * kBitRowSize;
+  uint64_t words[(kBitRowSize + 7) / 8];
+  int64_t cleared = 0, at = 0;
   for (int i = 0; i < count; ++i) {
     const int64_t pixels = int64_t{ElementModules(elements[i])} * moduleWidth;
+    const int64_t end = at + pixels;
+    // A row that would not fit the bit row is left out whole: m_bitRowBytes
+    // stays 0 and the bit row as it was.
+    if (end > kBits) return;
     if (elements[i] > kBarOffset && pixels > 0) {
-      const int64_t end = at + pixels;
       const int64_t w0 = at >> 6, w1 = (end - 1) >> 6;
+      while (cleared <= w1) words[cleared++] = 0;
       const uint64_t head = ~uint64_t{0} >> (at & 63), tail = ~uint64_t{0} << (63 - ((end - 1) & 63));
       if (w0 == w1) {
         words[w0] |= head & tail;
@@ -119,8 +119,9 @@ void PDF417::PDFBit() {
         words[w1] |= tail;
       }
     }
-    at += pixels;
+    at = end;
   }
+  while (64 * cleared < at) words[cleared++] = 0;  // spaces at the end
   const int bytes = static_cast<int>((at + 7) / 8);
   for (int w = 0; 8 * w < bytes; ++w) {
     const uint64_t v = words[w];
