@@ -96,11 +96,18 @@ void PDF417::PDFBit() {
   const int moduleWidth = m_moduleWidth;
   // The bars are set in words of 64 pixels, most significant bit first,
   // which then become the row's bytes: a bar of at most 64 pixels is one
-  // or two masks, with no loop over its pixels. The words are cleared as
-  // the row reaches them.
+  // or two masks, with no loop over its pixels. The word being filled stays
+  // in a register; each word is stored once, in order.
   constexpr int64_t kBits = 8LL * kBitRowSize;
   uint64_t words[(kBitRowSize + 7) / 8];
-  int64_t cleared = 0, at = 0;
+  uint64_t current = 0;
+  int64_t index = 0;  // of the word in `current`; the words before it are stored
+  auto moveTo = [&](int64_t w, uint64_t between) {
+    words[index] = current;
+    while (++index < w) words[index] = between;
+    current = 0;
+  };
+  int64_t at = 0;
   for (int i = 0; i < count; ++i) {
     const int64_t pixels = int64_t{ElementModules(elements[i])} * moduleWidth;
     const int64_t end = at + pixels;
@@ -109,19 +116,20 @@ void PDF417::PDFBit() {
     if (end > kBits) return;
     if (elements[i] > kBarOffset && pixels > 0) {
       const int64_t w0 = at >> 6, w1 = (end - 1) >> 6;
-      while (cleared <= w1) words[cleared++] = 0;
       const uint64_t head = ~uint64_t{0} >> (at & 63), tail = ~uint64_t{0} << (63 - ((end - 1) & 63));
+      if (w0 != index) moveTo(w0, 0);
       if (w0 == w1) {
-        words[w0] |= head & tail;
+        current |= head & tail;
       } else {
-        words[w0] |= head;
-        for (int64_t w = w0 + 1; w < w1; ++w) words[w] = ~uint64_t{0};
-        words[w1] |= tail;
+        current |= head;
+        moveTo(w1, ~uint64_t{0});
+        current = tail;
       }
     }
     at = end;
   }
-  while (64 * cleared < at) words[cleared++] = 0;  // spaces at the end
+  // The last word, and the clear ones of the spaces after the last bar.
+  if (at > 0) moveTo((at + 63) >> 6, 0);
   const int bytes = static_cast<int>((at + 7) / 8);
   for (int w = 0; 8 * w < bytes; ++w) {
     const uint64_t v = words[w];

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -49,8 +50,11 @@ void ShowBand(CDC* dc, const BYTE* bitRow, int bitRowBytes, int height, int orie
   CBitmap bitmap;
   if (B > 0) {
     if (orientation == 0) {
-      BYTE row[kMaxBandBytes + 2] = {};  // rows of a monochrome bitmap are padded to 16 bits
-      for (int i = 0; i < bitRowBytes; ++i) row[i] = bitRow[i];
+      // Rows of a monochrome bitmap are padded to 16 bits: the byte after
+      // the row is read too, so it is cleared (the rest is not read).
+      BYTE row[kMaxBandBytes + 2];
+      std::memcpy(row, bitRow, static_cast<size_t>(bitRowBytes));
+      row[bitRowBytes] = row[bitRowBytes + 1] = 0;
       bitmap.CreateBitmap(B, 1, 1, 1, row);
     } else {
       uint16_t column[kMaxBandBytes * 8];
