@@ -227,9 +227,12 @@ void AtLeastTwo(uint32_t* counts, int n) {
 // The canonical codes of the lengths (RFC 1951, 3.2.2), bit-reversed to be
 // written least significant first.
 constexpr void CanonicalCodes(const uint8_t* lengths, int n, uint16_t* codes) {
+  // Four tallies, added up after: most lengths repeat, and a single tally
+  // would wait for its own last increment at nearly every symbol.
+  int tally[4][16] = {};
+  for (int i = 0; i < n; ++i) ++tally[i & 3][lengths[i] & 15];
   int count[16] = {};
-  for (int i = 0; i < n; ++i) ++count[lengths[i]];
-  count[0] = 0;
+  for (int bits = 1; bits < 16; ++bits) count[bits] = tally[0][bits] + tally[1][bits] + tally[2][bits] + tally[3][bits];
   int next[16] = {};
   int code = 0;
   for (int bits = 1; bits < 16; ++bits) {
