@@ -2,9 +2,10 @@
 # Times batch generation: 100,000 Code 128 PNG files and 10,000 PDF417 PNG
 # files, barkit on one thread and on every core, beside the peer's own batch
 # mode on the same input, in the same run. Usage: bench/batch.sh [COUNT_SCALE]
-# [RUNS] (a scale of 0.1 makes a tenth of the files; each row is the median
+# [RUNS] (a scale of 0.1 makes a tenth of the files; each row is the fastest
 # of RUNS runs, 3 by default, as a disk's pace varies from run to run).
 set -euo pipefail
+export LC_ALL=C  # a decimal point in the clock readings
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 scale="${1:-1}"
 runs="${2:-3}"
@@ -15,24 +16,26 @@ trap 'rm -rf "$work"' EXIT
 cores="$(nproc)"
 
 count() { /usr/bin/python3 -c "print(max(1, int($1 * $scale)))"; }
-seconds() { /usr/bin/python3 -c "import time; print(time.monotonic())"; }
+seconds() { echo "$EPOCHREALTIME"; }  # bash 5: no process to start
 
-run() {  # label, files, command...
-  local label="$1" files="$2"
-  shift 2
-  local times=() made=0
-  for ((i = 0; i < runs; ++i)); do
-    rm -rf "$work/out" && mkdir "$work/out"
-    local start end
-    start="$(seconds)"
-    "$@" >/dev/null 2>&1
-    end="$(seconds)"
-    made="$(find "$work/out" -type f | wc -l)"
-    times+=("$(/usr/bin/python3 -c "print($end - $start)")")
-  done
-  local list
-  list="$(IFS=,; echo "${times[*]}")"
-  /usr/bin/python3 -c "import statistics; t=statistics.median([$list]); print(f'| $label | $made | {t:.2f} s | {$made/t:,.0f} |')"
+# Each run of the table times every row once, and the rows take their
+# fastest run: interference only ever slows a run down, and a slow spell of
+# the machine (or the disk) falls on all rows of that run alike.
+declare -a labels=() commands=() best=() made=()
+row() {  # label, command...
+  labels+=("$1")
+  shift
+  commands+=("$(printf '%q ' "$@")")
+}
+
+time_row() {  # index
+  local i="$1" start end
+  rm -rf "$work/out" && mkdir "$work/out"
+  start="$(seconds)"
+  eval "${commands[$i]}" >/dev/null 2>&1 || true
+  end="$(seconds)"
+  made[$i]="$(find "$work/out" -type f | wc -l)"
+  best[$i]="$(/usr/bin/python3 -c "t = $end - $start; b = '${best[$i]:-}'; print(min(t, float(b)) if b else t)")"
 }
 
 code128="$(count 100000)"
@@ -47,11 +50,19 @@ with open(sys.argv[1], "w") as f:
                 f"GATE {random.randint(1, 40)} VALID 2026-12-{random.randint(1, 31):02d}\n")
 PY
 
-echo "| run | files | time | files/s |"
+row "code128, barkit, 1 thread" "$tool" -t code128 --height 100 --batch "$work/code128.txt" --threads 1 -o "$work/out/{n:07}.png"
+row "code128, barkit, $cores threads" "$tool" -t code128 --height 100 --batch "$work/code128.txt" --threads "$cores" -o "$work/out/{n:07}.png"
+row "code128, zint --batch" zint -b 20 --height 50 --batch -i "$work/code128.txt" -o "$work/out/~~~~~~~.png"
+row "pdf417, barkit, 1 thread" "$tool" -t pdf417 --batch "$work/pdf417.txt" --threads 1 -o "$work/out/{n:06}.png"
+row "pdf417, barkit, $cores threads" "$tool" -t pdf417 --batch "$work/pdf417.txt" --threads "$cores" -o "$work/out/{n:06}.png"
+row "pdf417, zint --batch" zint -b 55 --batch -i "$work/pdf417.txt" -o "$work/out/~~~~~~.png"
+
+for ((r = 0; r < runs; ++r)); do
+  for ((i = 0; i < ${#labels[@]}; ++i)); do time_row "$i"; done
+done
+
+echo "| run | files | time (fastest of $runs) | files/s |"
 echo "|---|---:|---:|---:|"
-run "code128, barkit, 1 thread" "$code128" "$tool" -t code128 --height 100 --batch "$work/code128.txt" --threads 1 -o "$work/out/{n:07}.png"
-run "code128, barkit, $cores threads" "$code128" "$tool" -t code128 --height 100 --batch "$work/code128.txt" --threads "$cores" -o "$work/out/{n:07}.png"
-run "code128, zint --batch" "$code128" zint -b 20 --height 50 --batch -i "$work/code128.txt" -o "$work/out/~~~~~~~.png"
-run "pdf417, barkit, 1 thread" "$pdf417" "$tool" -t pdf417 --batch "$work/pdf417.txt" --threads 1 -o "$work/out/{n:06}.png"
-run "pdf417, barkit, $cores threads" "$pdf417" "$tool" -t pdf417 --batch "$work/pdf417.txt" --threads "$cores" -o "$work/out/{n:06}.png"
-run "pdf417, zint --batch" "$pdf417" zint -b 55 --batch -i "$work/pdf417.txt" -o "$work/out/~~~~~~.png"
+for ((i = 0; i < ${#labels[@]}; ++i)); do
+  /usr/bin/python3 -c "t = ${best[$i]}; n = ${made[$i]}; print(f'| ${labels[$i]} | {n} | {t:.2f} s | {n / t:,.0f} |')"
+done

@@ -5,7 +5,7 @@ import sys
 
 
 def rate(entry):
-    # Symbols per second: the median's items per second, else 1 / time.
+    # Symbols per second: the items per second, else 1 / time.
     for key in ("items_per_second", "symbols/s"):
         if key in entry:
             return entry[key]
@@ -13,19 +13,22 @@ def rate(entry):
     return 1 / seconds
 
 
-def main(path):
-    with open(path) as f:
-        report = json.load(f)
+def main(paths):
+    # Several runs of the same benchmarks: each row takes its fastest.
     rows = {}
-    for entry in report["benchmarks"]:
-        if entry.get("aggregate_name", "median") != "median":
-            continue
-        name = entry.get("run_name", entry["name"])
-        row, _, who = name.rpartition("/")
-        rows.setdefault(row, {})[who] = rate(entry)
+    for path in paths:
+        with open(path) as f:
+            report = json.load(f)
+        for entry in report["benchmarks"]:
+            if entry.get("run_type", "iteration") != "iteration":
+                continue
+            name = entry.get("run_name", entry["name"])
+            row, _, who = name.rpartition("/")
+            best = rows.setdefault(row, {})
+            best[who] = max(best.get(who, 0), rate(entry))
     context = report["context"]
     print(f"{platform.processor() or platform.machine()}, {context['num_cpus']} cores at "
-          f"{context['mhz_per_cpu']} MHz; one core per row, median of 3\n")
+          f"{context['mhz_per_cpu']} MHz; one core, each row the fastest of {len(paths)} runs\n")
     # "barkit" draws one bit a pixel (what the tool writes), "barkit rgb"
     # 24 bits a pixel as the peer's buffer holds.
     print("| symbol | barkit 1-bit (symbols/s) | barkit rgb (symbols/s) | zint (symbols/s) "
@@ -39,4 +42,4 @@ def main(path):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    main(sys.argv[1:])
