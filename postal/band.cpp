@@ -50,8 +50,8 @@ void ShowBand(CDC* dc, const BYTE* bitRow, int bitRowBytes, int height, int orie
   CBitmap bitmap;
   if (B > 0) {
     if (orientation == 0) {
-      // Rows of a monochrome bitmap are padded to 16 bits: the byte after
-      // the row is read too, so it is cleared (the rest is not read).
+      // Rows of a monochrome bitmap are padded to 16 bits: a padding byte
+      // after the row is read too, so it is cleared (nothing further is).
       BYTE row[kMaxBandBytes + 2];
       std::memcpy(row, bitRow, static_cast<size_t>(bitRowBytes));
       row[bitRowBytes] = row[bitRowBytes + 1] = 0;
