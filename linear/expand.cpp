@@ -16,6 +16,10 @@ namespace {
 
 // Packs runs into a row (and optionally a guard row), most significant bit
 // first. Runs are counted in 64 bits so that no setting can overflow them.
+// The bits are set in words of 64 pixels: the word being filled stays in a
+// register, a run is one or two masks, and each word is stored once, in
+// order, when the row has moved past it; Finish stores the rest. Exactly
+// the bytes the runs reach are written, as many as Finish counts.
 class RowWriter {
  public:
   RowWriter(BYTE* row, BYTE* guard, int room) : m_row(row), m_guard(guard), m_roomBits(int64_t{room} * 8) {}
@@ -26,34 +30,64 @@ class RowWriter {
       m_overflow = true;
       return;
     }
-    const BYTE rowFill = dark ? 0xFF : 0x00;
-    const BYTE guardFill = marked ? 0xFF : 0x00;
-    while (n > 0) {
-      const int p = static_cast<int>(m_bits & 7);
-      const int64_t byte = m_bits >> 3;
-      const int take = static_cast<int>(n < 8 - p ? n : 8 - p);
-      // `take` bits from bit 7 - p downward.
-      const BYTE mask = static_cast<BYTE>((0xFF >> p) & (0xFF << (8 - p - take)));
-      if (p == 0) {
-        m_row[byte] = 0;
-        if (m_guard) m_guard[byte] = 0;
-      }
-      m_row[byte] = static_cast<BYTE>(m_row[byte] | (rowFill & mask));
-      if (m_guard) m_guard[byte] = static_cast<BYTE>(m_guard[byte] | (guardFill & mask));
-      m_bits += take;
-      n -= take;
+    const int64_t a = m_bits, b = m_bits + n;
+    m_bits = b;
+    if (!m_guard) marked = false;
+    if (!dark && !marked) return;  // clear bits: the words start clear
+    const int64_t w0 = a >> 6, w1 = (b - 1) >> 6;
+    const uint64_t head = ~uint64_t{0} >> (a & 63), tail = ~uint64_t{0} << (63 - ((b - 1) & 63));
+    if (w0 != m_index) MoveTo(w0, false, false);
+    if (w0 == w1) {
+      if (dark) m_current |= head & tail;
+      if (marked) m_currentGuard |= head & tail;
+      return;
     }
+    if (dark) m_current |= head;
+    if (marked) m_currentGuard |= head;
+    MoveTo(w1, dark, marked);
+    if (dark) m_current = tail;
+    if (marked) m_currentGuard = tail;
   }
 
-  // The number of bytes in use, or 0 when a run did not fit.
-  int32_t Bytes() const { return m_overflow ? 0 : static_cast<int32_t>((m_bits + 7) / 8); }
+  // Stores what is not stored yet and returns the number of bytes in use,
+  // or 0 when a run did not fit (the row then holds the runs before it).
+  int32_t Finish() {
+    const int64_t bytes = (m_bits + 7) / 8;
+    if (bytes > 0) {
+      if (8 * m_index + 8 < bytes) MoveTo((bytes - 1) / 8, false, false);
+      Store(m_row, m_index, m_current, bytes - 8 * m_index);
+      if (m_guard) Store(m_guard, m_index, m_currentGuard, bytes - 8 * m_index);
+    }
+    return m_overflow ? 0 : static_cast<int32_t>(bytes);
+  }
 
  private:
+  // The first `count` bytes (at most 8) of word `index`.
+  static void Store(BYTE* row, int64_t index, uint64_t word, int64_t count) {
+    BYTE be[8];
+    for (int i = 0; i < 8; ++i) be[i] = static_cast<BYTE>(word >> (56 - 8 * i));
+    std::memcpy(row + 8 * index, be, static_cast<size_t>(count < 8 ? count : 8));
+  }
+
+  // Stores the word being filled and the words up to word `w` (each all
+  // set or all clear), and makes word `w` the one being filled, clear.
+  void MoveTo(int64_t w, bool rowSet, bool guardSet) {
+    Store(m_row, m_index, m_current, 8);
+    if (m_guard) Store(m_guard, m_index, m_currentGuard, 8);
+    while (++m_index < w) {
+      Store(m_row, m_index, rowSet ? ~uint64_t{0} : 0, 8);
+      if (m_guard) Store(m_guard, m_index, guardSet ? ~uint64_t{0} : 0, 8);
+    }
+    m_current = m_currentGuard = 0;
+  }
+
   BYTE* m_row;
   BYTE* m_guard;
   int64_t m_roomBits;
   int64_t m_bits = 0;
   bool m_overflow = false;
+  int64_t m_index = 0;  // of the word being filled; those before it are stored
+  uint64_t m_current = 0, m_currentGuard = 0;
 };
 
 int ElementCount(int32_t count) { return count < 0 ? 0 : (count > Bar::kMaxElements ? Bar::kMaxElements : count); }
@@ -90,7 +124,7 @@ void Bar::HP_PRINT_T39() {
       default: break;
     }
   }
-  m_bitRowBytes = w.Bytes();
+  m_bitRowBytes = w.Finish();
 }
 
 void Bar::HP_PRINT_T25_TCODABAR() {
@@ -103,7 +137,7 @@ void Bar::HP_PRINT_T25_TCODABAR() {
     else if (m_elements[i] == 1)
       w.Run(m_wideWidth, dark, false);
   }
-  m_bitRowBytes = w.Bytes();
+  m_bitRowBytes = w.Finish();
 }
 
 void Bar::HP_PRINT_ADD() {
@@ -114,7 +148,7 @@ void Bar::HP_PRINT_ADD() {
     bool dark;
     if (ModuleRun(m_elements[i], m_moduleWidth, n, dark)) w.Run(n, dark, false);
   }
-  m_bitRowBytes = w.Bytes();
+  m_bitRowBytes = w.Finish();
 }
 
 void Bar::HP_PRINT_UPCEAN() {
@@ -131,5 +165,5 @@ void Bar::HP_PRINT_UPCEAN() {
     else if (c == 9)
       w.Run(m_moduleWidth, true, true);
   }
-  m_bitRowBytes = w.Bytes();
+  m_bitRowBytes = w.Finish();
 }

@@ -9,6 +9,7 @@
 
 #include "linear/bar.h"
 #include "tests/linear/core_support.h"
+#include "tests/support/lcg.h"
 
 namespace {
 
@@ -116,6 +117,54 @@ TEST(Expand, UpcAGuardRowMarksGuardsAndTheOuterDigits) {
   std::string ean(192, '0');
   for (int m : {0, 2, 46, 48, 92, 94}) ean[2 * m] = ean[2 * m + 1] = '1';
   EXPECT_EQ(GuardBits(bar), ean);
+}
+
+// Random UPC-A element lists at module widths up to 40, so that runs cross
+// several 64-pixel words: the bit row and the guard row hold the runs pixel
+// for pixel (set for a bar, marked for the guards and the outer digits'
+// bars), their last bytes padded with clear bits; a list too long for the
+// room gives an empty row.
+TEST(Expand, UpcAndEanRowsHoldTheirRunsPixelForPixel) {
+  Lcg random{15417};
+  for (int trial = 0; trial < 300; ++trial) {
+    Bar bar;
+    bar.m_type = random(2) == 0 ? Bar::kUpcA : Bar::kEan13;
+    bar.m_moduleWidth = 1 + random(40);
+    std::vector<int32_t> list(static_cast<size_t>(random(60)));
+    for (int32_t& c : list) c = random(12) - 1;  // -1 to 10: 8 and 9 the guard codes
+    SetList(bar, list);
+    std::vector<bool> row, guard;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const int32_t c = list[i];
+      const int x = bar.m_moduleWidth;
+      int n = 0;
+      bool dark = false, marked = false;
+      if (c >= 0 && c <= 3) {
+        n = (c + 1) * x;
+      } else if (c >= 4 && c <= 7) {
+        n = (c - 3) * x, dark = true;
+        marked = bar.m_type == Bar::kUpcA && ((i >= 3 && i <= 6) || (i >= 52 && i <= 55));
+      } else if (c == 8) {
+        n = x;
+      } else if (c == 9) {
+        n = x, dark = marked = true;
+      }
+      row.insert(row.end(), static_cast<size_t>(n), dark);
+      guard.insert(guard.end(), static_cast<size_t>(n), marked);
+    }
+    std::memset(bar.m_bitRow, 0xA5, sizeof bar.m_bitRow);  // every byte of the rows must be written
+    bar.HP_PRINT_UPCEAN();
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ", module width " << bar.m_moduleWidth);
+    if (row.size() > 8 * static_cast<size_t>(Bar::kGuardRowOffset)) {
+      EXPECT_EQ(bar.m_bitRowBytes, 0);
+      continue;
+    }
+    ASSERT_EQ(bar.m_bitRowBytes, static_cast<int>((row.size() + 7) / 8));
+    for (size_t k = 0; k < 8 * static_cast<size_t>(bar.m_bitRowBytes); ++k) {
+      ASSERT_EQ((bar.m_bitRow[k / 8] >> (7 - k % 8)) & 1, k < row.size() && row[k]) << "pixel " << k;
+      ASSERT_EQ((bar.GuardRow()[k / 8] >> (7 - k % 8)) & 1, k < guard.size() && guard[k]) << "guard pixel " << k;
+    }
+  }
 }
 
 // The room: 400 bytes, 200 with the guard row. A row that does not fit is
