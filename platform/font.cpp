@@ -59,6 +59,17 @@ class FaceAtSize final : public SizedFace {
     g.width = static_cast<int>(bm.width);
     g.rows = static_cast<int>(bm.rows);
     g.pitch = pitch;
+    if (g.width <= 56) {
+      auto& words = m_words[ch];
+      words.assign(bm.rows, 0);
+      const int bytes = (g.width + 7) / 8;
+      for (int r = 0; r < g.rows; ++r) {
+        uint64_t w = 0;
+        for (int b = 0; b < bytes; ++b) w |= uint64_t{store[static_cast<size_t>(r) * pitch + b]} << (56 - 8 * b);
+        words[r] = w & (~uint64_t{0} << (64 - g.width));
+      }
+      g.rowWords = words.data();
+    }
     g.left = slot->bitmap_left;
     g.top = slot->bitmap_top;
   }
@@ -68,6 +79,7 @@ class FaceAtSize final : public SizedFace {
   mutable bool m_loaded[256] = {};
   mutable Glyph m_glyphs[256];
   mutable std::vector<uint8_t> m_bits[256];
+  mutable std::vector<uint64_t> m_words[256];
 };
 
 // The fonts of one thread: the FreeType library, the faces opened by file,

@@ -31,6 +31,10 @@ struct LOGFONT {
 // placed `left` pixels right of the pen and `top` pixels above the baseline.
 struct Glyph {
   const uint8_t* bits = nullptr;
+  // For a glyph at most 56 pixels wide: each row as one word, its first
+  // pixel in the top bit, nothing past the width set (so that a row moved
+  // right by up to 7 pixels still fits the word). Null for wider glyphs.
+  const uint64_t* rowWords = nullptr;
   int width = 0;
   int rows = 0;
   int pitch = 0;

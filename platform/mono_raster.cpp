@@ -274,6 +274,19 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
         // its place, or a byte at a time when it is wider than a word.
         BYTE* drow = Row(static_cast<int>(p.ay + gy)) + (p.ax >> 3);
         const int shift = static_cast<int>(p.ax & 7);
+        if (g.rowWords != nullptr && (p.ax >> 3) + 8 <= m_stride) {
+          // The row's word moved into place and laid over eight bytes at
+          // once; the bytes past the glyph take nothing (and stay in the
+          // raster row).
+          const uint64_t ink = g.rowWords[gy] >> shift;
+          uint64_t v;
+          std::memcpy(&v, drow, 8);
+          v = __builtin_bswap64(v);
+          v = light ? v | ink : v & ~ink;
+          v = __builtin_bswap64(v);
+          std::memcpy(drow, &v, 8);
+          continue;
+        }
         if (g.width <= 56) {
           uint64_t ink = 0;
           for (int64_t b = 0; b < glyphBytes; ++b) ink |= uint64_t{row[b]} << (56 - 8 * b);

@@ -210,26 +210,37 @@ TEST(MonoRaster, TextAndShapesAgreeWithTheColourRaster) {
   EXPECT_FALSE(mono.IsDark(25, 20));
 }
 
-TEST(MonoRaster, GlyphsWiderThanAWordAgreeAtEveryBitOffset) {
-  LOGFONT lf{};
-  lf.lfHeight = 120;
-  std::strcpy(lf.lfFaceName, "Arial");
-  for (int x = 0; x < 8; ++x) {
-    Raster colour(250, 140);
-    MonoRaster mono(250, 140);
-    Lcg next{static_cast<uint32_t>(x + 1)};
-    Ground(colour, mono, next);
-    for (Surface* s : {static_cast<Surface*>(&colour), static_cast<Surface*>(&mono)}) {
-      CDC dc(s);
-      CFont font;
-      ASSERT_TRUE(font.CreateFontIndirect(&lf));
-      CFont* previous = dc.SelectObject(&font);
-      dc.SetBkMode(TRANSPARENT);
-      if (x & 1) dc.SetTextColor(RGB(255, 255, 255));
-      dc.TextOut(x, 5, "W@", 2);
-      dc.SelectObject(previous);
+// Glyphs wider than a word (drawn a byte at a time) and narrow ones (each
+// row one word laid over eight bytes, or a byte at a time near the right
+// edge), at every bit offset, in both colours.
+TEST(MonoRaster, GlyphsAgreeAtEveryBitOffset) {
+  struct Case {
+    int height;
+    const char* text;
+    int width;  // of the rasters: the narrow text's last glyphs reach the right edge
+  };
+  const Case cases[] = {{120, "W@", 250}, {19, "Wg1 (j)@", 82}};
+  for (const Case& c : cases) {
+    LOGFONT lf{};
+    lf.lfHeight = c.height;
+    std::strcpy(lf.lfFaceName, "Arial");
+    for (int x = 0; x < 8; ++x) {
+      Raster colour(c.width, c.height + 20);
+      MonoRaster mono(c.width, c.height + 20);
+      Lcg next{static_cast<uint32_t>(x + 1)};
+      Ground(colour, mono, next);
+      for (Surface* s : {static_cast<Surface*>(&colour), static_cast<Surface*>(&mono)}) {
+        CDC dc(s);
+        CFont font;
+        ASSERT_TRUE(font.CreateFontIndirect(&lf));
+        CFont* previous = dc.SelectObject(&font);
+        dc.SetBkMode(TRANSPARENT);
+        if (x & 1) dc.SetTextColor(RGB(255, 255, 255));
+        dc.TextOut(x, 5, c.text, static_cast<int>(std::strlen(c.text)));
+        dc.SelectObject(previous);
+      }
+      EXPECT_EQ(Differences(colour, mono), "") << c.text << " at " << x;
     }
-    EXPECT_EQ(Differences(colour, mono), "") << "at " << x;
   }
 }
 
