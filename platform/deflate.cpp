@@ -109,7 +109,7 @@ inline uint32_t Hash4(const BYTE* p, int bits) {
 // and the rows of a stacked symbol). No match reaches further back than
 // the 32768 bytes deflate allows: lines longer than that have no match
 // with the line above.
-void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vector<bool>& sameAbove,
+void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vector<uint8_t>& sameAbove,
                  std::vector<Token>& tokens) {
   constexpr int kHashBits = 10;
   constexpr size_t kWindow = 32768;
@@ -300,16 +300,26 @@ constexpr BlockCodes MakeFixedCodes() {
 }
 constexpr BlockCodes kFixed = MakeFixedCodes();
 
+// The extra bits after each literal/length and each distance symbol, as
+// tables, so that the sums below are plain products.
+constexpr std::array<uint8_t, kLiteralSymbols> kLiteralExtra = [] {
+  std::array<uint8_t, kLiteralSymbols> extra{};
+  for (int s = 0; s < kLiteralSymbols; ++s) extra[s] = static_cast<uint8_t>(LengthExtraBits(s));
+  return extra;
+}();
+constexpr std::array<uint8_t, kDistanceSymbols> kDistanceExtra = [] {
+  std::array<uint8_t, kDistanceSymbols> extra{};
+  for (int s = 0; s < kDistanceSymbols; ++s) extra[s] = static_cast<uint8_t>(DistanceExtraBits(s));
+  return extra;
+}();
+
 // The bits the tokens take in codes of these lengths (without the header).
 uint64_t DataBits(const uint32_t* literalCounts, const uint32_t* distanceCounts, const uint8_t* literalLengths,
                   const uint8_t* distanceLengths) {
   uint64_t bits = 0;
-  for (int s = 0; s < kLiteralSymbols; ++s) {
-    bits += uint64_t{literalCounts[s]} * (literalLengths[s] + LengthExtraBits(s));
-  }
-  for (int s = 0; s < kDistanceSymbols; ++s) {
-    bits += uint64_t{distanceCounts[s]} * (distanceLengths[s] + DistanceExtraBits(s));
-  }
+  for (int s = 0; s < kLiteralSymbols; ++s) bits += uint64_t{literalCounts[s]} * (literalLengths[s] + kLiteralExtra[s]);
+  for (int s = 0; s < kDistanceSymbols; ++s)
+    bits += uint64_t{distanceCounts[s]} * (distanceLengths[s] + kDistanceExtra[s]);
   return bits;
 }
 
@@ -448,7 +458,7 @@ BYTE* WriteBlock(const std::vector<Token>& tokens, BYTE* out) {
 // to the one before costs only arithmetic: appending n bytes x_0..x_(n-1)
 // to the sums (a, b) gives (a + S, b + n * a + W), with S the sum of the
 // bytes and W the sum of (n - i) * x_i.
-uint32_t LinesAdler32(const BYTE* data, size_t lineBytes, size_t lines, const std::vector<bool>& sameAbove) {
+uint32_t LinesAdler32(const BYTE* data, size_t lineBytes, size_t lines, const std::vector<uint8_t>& sameAbove) {
   constexpr uint64_t kBase = 65521;
   uint64_t a = 1, b = 0, sum = 0, weighted = 0;
   const uint64_t n = lineBytes % kBase;
@@ -494,11 +504,12 @@ void DeflateRows(const BYTE* rows, size_t rowBytes, size_t stride, int height, s
   // cleared first: every byte is written before it is read.
   std::unique_ptr<BYTE[]> data(new BYTE[size]);
   WriteScanlines(rows, rowBytes, stride, lines, data.get());
-  std::vector<bool> sameAbove(lines);
+  // (Bytes, not packed bits: read at every match, a bit costs a shift and a mask.)
+  std::vector<uint8_t> sameAbove(lines);
   for (size_t y = 1; y < lines; ++y)
     sameAbove[y] = std::memcmp(&data[y * lineBytes], &data[(y - 1) * lineBytes], lineBytes) == 0;
   std::vector<Token> tokens;
-  tokens.reserve(size / 16 + 16);
+  tokens.reserve(size / 4 + 16);  // text rows and stacked rows are mostly bytes of their own
   FindMatches(data.get(), size, lineBytes, sameAbove, tokens);
   // Header, then the block: never longer than in the fixed codes, which
   // take at most 9 bits a byte, plus room for the writer's 4-byte stores.
