@@ -187,13 +187,13 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
           for (; j < bytes && i0 + j < 0; ++j) one(j);
           // Eight bytes at a time where nine source bytes are there.
           const uint64_t m1 = 0x0101010101010101ull * of1, m0 = 0x0101010101010101ull * of0;
-          auto eight = [&](int64_t j) {
+          auto eight = [&](int64_t at) {  // line bytes at..at+7
             uint64_t a;
-            std::memcpy(&a, srow + i0 + j, 8);
+            std::memcpy(&a, srow + i0 + at, 8);
             a = __builtin_bswap64(a);
-            if (s) a = a << s | srow[i0 + j + 8] >> (8 - s);
+            if (s) a = a << s | srow[i0 + at + 8] >> (8 - s);
             a = __builtin_bswap64((a & m1) | (~a & m0));
-            std::memcpy(line + j, &a, 8);
+            std::memcpy(line + at, &a, 8);
           };
           const int64_t head = j;
           for (; j + 8 <= bytes && i0 + j + 8 < bm.stride; j += 8) eight(j);
