@@ -71,7 +71,7 @@ void MonoRaster::Reset(int width, int height) {
   m_bits.assign(static_cast<size_t>(m_stride) * m_height, 0xFF);
   // Nothing is painted into a raster without rows: it needs no line.
   m_line.resize(m_height > 0 ? static_cast<size_t>(m_stride) : 0);
-  m_lineValid = false;
+  m_lineMemo.Forget();
 }
 
 COLORREF MonoRaster::GetPixel(int x, int y) const {
@@ -93,7 +93,7 @@ void MonoRaster::FillRect(int x, int y, int w, int h, COLORREF c) {
   const size_t bytes = static_cast<size_t>(((x1 - 1) >> 3) - (x0 >> 3) + 1);
   std::memset(m_line.data(), value, bytes);
   for (int64_t yy = y0; yy < y1; ++yy) StoreSpan(Row(static_cast<int>(yy)), m_line.data(), x0, x1);
-  m_lineValid = false;
+  m_lineMemo.Forget();  // m_line served as scratch
 }
 
 std::vector<BYTE> MonoRaster::Luminance() const {
@@ -108,10 +108,9 @@ std::vector<BYTE> MonoRaster::Luminance() const {
 
 void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
   if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0 || bm.stride <= 0) return;
-  const Transfer call{bm.bits, bm.stride, bm.width, bm.height, src, dst.x, dst.w, dst.h, c0, c1, rop};
-  if (m_repeatValid && m_lineValid && dst.y >= 0 && dst.y < m_height && call == m_repeat &&
-      std::memcmp(m_lineSource.data(), bm.bits + static_cast<int64_t>(src.y) * bm.stride + m_repeatSourceFirst,
-                  m_lineSource.size()) == 0) {
+  const RowTransfer call(bm, src, dst, c0, c1, rop);
+  if (m_repeatValid && dst.y >= 0 && dst.y < m_height && call == m_repeat &&
+      m_lineMemo.SameSource(bm.bits + static_cast<int64_t>(src.y) * bm.stride + m_repeatSourceFirst)) {
     // The ends of the span keep the pixels outside it (a span within one
     // byte has one mask for both ends).
     BYTE* row = Row(dst.y) + m_repeatFirstByte;
@@ -127,7 +126,7 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
 }
 
 void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
-                               const Transfer& call) {
+                               const RowTransfer& call) {
   m_repeatValid = false;
   Axis ax, ay;
   if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
@@ -162,9 +161,7 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
       // Only a one-row source comes back in the next transfer; the rows
       // of a taller one are each new.
       const bool oneRow = ay.srcCount == 1;
-      const bool same = oneRow && m_lineValid && std::equal(key, key + 10, m_lineKey) &&
-                        m_lineSource.size() == static_cast<size_t>(sourceBytes) &&
-                        std::memcmp(m_lineSource.data(), srow + sb0, static_cast<size_t>(sourceBytes)) == 0;
+      const bool same = oneRow && m_lineMemo.Holds(key, srow + sb0, static_cast<size_t>(sourceBytes));
       if (!same) {
         BYTE* line = m_line.data();
         // Each line bit becomes the bit of its colour after the operation:
@@ -227,11 +224,10 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
           }
           for (int64_t i = 0; i < bytes; ++i) line[i] = static_cast<BYTE>((line[i] & of1) | (~line[i] & of0));
         }
-        if (oneRow) {
-          m_lineSource.assign(srow + sb0, srow + sb0 + sourceBytes);
-          std::copy(key, key + 10, m_lineKey);
-        }
-        m_lineValid = oneRow;
+        if (oneRow)
+          m_lineMemo.Keep(key, srow + sb0, static_cast<size_t>(sourceBytes));
+        else
+          m_lineMemo.Forget();
       }
       lastSy = sy;
     }
@@ -246,7 +242,7 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
       }
     }
   }
-  if (sourceOnly && src.h == 1 && dst.h == 1 && lastSy == src.y && m_lineValid) {
+  if (sourceOnly && src.h == 1 && dst.h == 1 && lastSy == src.y && m_lineMemo.Valid()) {
     m_repeat = call;
     m_repeatValid = true;
     m_repeatFirstByte = static_cast<size_t>(j0);

@@ -45,10 +45,9 @@ class MonoRaster : public Surface {
   void PaintRing(double cx, double cy, double outer, double inner, COLORREF c) override;
 
  private:
-  struct Transfer;
   // A transfer that is not the last one again: the line made anew.
   [[gnu::noinline]] void PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
-                                       const Transfer& call);
+                                       const RowTransfer& call);
   void PutBit(int64_t x, int64_t y, bool light) {
     BYTE& b = m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x >> 3)];
     const BYTE m = static_cast<BYTE>(0x80 >> (x & 7));
@@ -60,25 +59,14 @@ class MonoRaster : public Surface {
   int m_stride = 0;
   std::vector<BYTE> m_bits;
 
-  // The destination bytes of the last row of a monochrome transfer and
+  // The destination bytes of the last row of a monochrome transfer, and
   // what they were made from, so that the same source row painted again
   // (the next bar row, the next line of a band) is a copy.
   std::vector<BYTE> m_line;
-  std::vector<BYTE> m_lineSource;
-  int64_t m_lineKey[10] = {};
-  bool m_lineValid = false;
+  LineMemo<10> m_lineMemo;
   // The last one-row transfer whose bytes m_line holds: the same transfer
   // one row further on is a comparison and a copy.
-  struct Transfer {
-    const BYTE* bits;
-    int stride, width, height;
-    Rect src;
-    int dstX, dstW, dstH;
-    COLORREF c0, c1;
-    DWORD rop;
-    bool operator==(const Transfer&) const = default;
-  };
-  Transfer m_repeat{};
+  RowTransfer m_repeat{};
   bool m_repeatValid = false;
   // The destination bytes painted, and the bits of the first and last of
   // them that are the span's.

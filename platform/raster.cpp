@@ -181,12 +181,9 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
   if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0) return;
   // The next row of a drawing that paints one source row again and again
   // (the rows of a bar): the same transfer one row further on is a copy.
-  if (m_repeat.valid && dst.h == 1 && src.h == 1 && dst.y >= 0 && dst.y < m_height && dst.x == m_repeat.dst.x &&
-      dst.w == m_repeat.dst.w && src.x == m_repeat.src.x && src.y == m_repeat.src.y && src.w == m_repeat.src.w &&
-      c0 == m_repeat.c0 && c1 == m_repeat.c1 && rop == m_repeat.rop && bm.bits == m_repeat.bits &&
-      bm.stride == m_repeat.stride && bm.width == m_repeat.width && bm.height == m_repeat.height &&
-      src.y >= 0 && src.y < bm.height && m_rowValid &&
-      std::memcmp(m_rowSource.data(), bm.bits + static_cast<size_t>(src.y) * bm.stride, bm.stride) == 0) {
+  if (m_repeat.valid && dst.h == 1 && src.h == 1 && dst.y >= 0 && dst.y < m_height && src.y >= 0 &&
+      src.y < bm.height && RowTransfer(bm, src, dst, c0, c1, rop) == m_repeat.transfer &&
+      m_rowMemo.SameSource(bm.bits + static_cast<size_t>(src.y) * bm.stride)) {
     std::memcpy(Row(dst.y) + m_repeat.offset, m_rowColours.data(), m_rowColours.size());
     return;
   }
@@ -231,23 +228,18 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
       // The colours of this source row, unless the last transfer made the
       // same ones from the same bits.
       const size_t rowBytes = static_cast<size_t>(bm.stride);
-      const bool same = m_rowValid && std::equal(key, key + 7, m_rowKey) && m_rowSource.size() == rowBytes &&
-                        std::memcmp(m_rowSource.data(), srow, rowBytes) == 0;
-      if (!same) {
+      if (!m_rowMemo.Holds(key, srow, rowBytes)) {
         m_rowColours.resize(spanBytes);
         ExpandMonoRow(srow, ax.srcFirst, ax.srcCount, ax.count, ax.mirror, kBegin, kEnd, out0, out1,
                       m_rowColours.data());
-        m_rowSource.assign(srow, srow + rowBytes);
-        std::copy(key, key + 7, m_rowKey);
-        m_rowValid = true;
+        m_rowMemo.Keep(key, srow, rowBytes);
       }
       lastSy = sy;
     }
     std::memcpy(Row(static_cast<int>(ay.first + ky)) + (ax.first + kBegin) * 3, m_rowColours.data(), spanBytes);
   }
   if (dst.h == 1 && src.h == 1 && lastSy == src.y) {
-    m_repeat = Repeat{true, bm.bits, bm.stride, bm.width, bm.height, src, dst, c0, c1, rop,
-                      static_cast<size_t>(ax.first + kBegin) * 3};
+    m_repeat = Repeat{true, RowTransfer(bm, src, dst, c0, c1, rop), static_cast<size_t>(ax.first + kBegin) * 3};
   }
 }
 

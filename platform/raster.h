@@ -5,33 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/row_memo.h"
 #include "platform/types.h"
+#include "platform/views.h"
 
 class SizedFace;
-
-// A read-only view of a 1-bit image: rows of `stride` bytes, most
-// significant bit leftmost, a set bit is 1.
-struct MonoView {
-  const BYTE* bits = nullptr;
-  int width = 0;
-  int height = 0;
-  int stride = 0;
-  bool Bit(int x, int y) const { return (bits[y * stride + (x >> 3)] >> (7 - (x & 7))) & 1; }
-};
-
-// A read-only view of a colour image: rows of `width` pixels, each 0x00RRGGBB.
-struct ColorView {
-  const uint32_t* pixels = nullptr;
-  int width = 0;
-  int height = 0;
-  int stride = 0;  // in pixels
-};
-
-// A source or destination rectangle of a transfer; negative extents mirror.
-struct Rect {
-  int x, y, w, h;
-  bool operator==(const Rect&) const = default;
-};
 
 // What device contexts paint into. Each operation paints a whole
 // transfer or string; none is called per pixel.
@@ -118,17 +96,11 @@ class Raster : public Surface {
   // expanded colours of the last source row and what they were made from,
   // and the colours of each byte value of a source row.
   std::vector<BYTE> m_rowColours;
-  std::vector<BYTE> m_rowSource;
-  int64_t m_rowKey[7] = {};
-  bool m_rowValid = false;
+  LineMemo<7> m_rowMemo;
   // The last one-row transfer, for the next row of the same drawing.
   struct Repeat {
     bool valid = false;
-    const BYTE* bits = nullptr;
-    int stride = 0, width = 0, height = 0;
-    Rect src{}, dst{};
-    COLORREF c0 = 0, c1 = 0;
-    DWORD rop = 0;
+    RowTransfer transfer;
     size_t offset = 0;  // byte offset of the painted span within a row
   } m_repeat;
   COLORREF m_lutColours[2] = {};
