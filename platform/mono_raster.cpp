@@ -274,32 +274,27 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
     for (int gy = 0; gy < g.rows; ++gy) {
       const uint8_t* row = g.bits + gy * g.pitch;
       if (p.inside && turn == 0) {
-        // Upright and wholly inside: the glyph row as one word moved to
-        // its place, or a byte at a time when it is wider than a word.
+        // Upright and wholly inside: the glyph row's word moved to its
+        // place, or a byte at a time when the glyph is wider than a word.
         BYTE* drow = Row(static_cast<int>(p.ay + gy)) + (p.ax >> 3);
         const int shift = static_cast<int>(p.ax & 7);
-        if (g.rowWords != nullptr && (p.ax >> 3) + 8 <= m_stride) {
-          // The row's word moved into place and laid over eight bytes at
-          // once; the bytes past the glyph take nothing (and stay in the
-          // raster row).
+        if (g.rowWords != nullptr) {
           const uint64_t ink = g.rowWords[gy] >> shift;
-          uint64_t v;
-          std::memcpy(&v, drow, 8);
-          v = __builtin_bswap64(v);
-          v = light ? v | ink : v & ~ink;
-          v = __builtin_bswap64(v);
-          std::memcpy(drow, &v, 8);
-          continue;
-        }
-        if (g.width <= 56) {
-          uint64_t ink = 0;
-          for (int64_t b = 0; b < glyphBytes; ++b) ink |= uint64_t{row[b]} << (56 - 8 * b);
-          ink &= ~uint64_t{0} << (64 - g.width);  // nothing past the glyph's width
-          ink >>= shift;
-          const int64_t span = (shift + g.width + 7) / 8;
-          for (int64_t b = 0; b < span; ++b) {
-            const BYTE part = static_cast<BYTE>(ink >> (56 - 8 * b));
-            drow[b] = light ? static_cast<BYTE>(drow[b] | part) : static_cast<BYTE>(drow[b] & ~part);
+          if ((p.ax >> 3) + 8 <= m_stride) {
+            // Laid over eight bytes at once: the bytes past the glyph take
+            // nothing (and stay in the raster row).
+            uint64_t v;
+            std::memcpy(&v, drow, 8);
+            v = __builtin_bswap64(v);
+            v = light ? v | ink : v & ~ink;
+            v = __builtin_bswap64(v);
+            std::memcpy(drow, &v, 8);
+          } else {
+            const int64_t span = (shift + g.width + 7) / 8;
+            for (int64_t b = 0; b < span; ++b) {
+              const BYTE part = static_cast<BYTE>(ink >> (56 - 8 * b));
+              drow[b] = light ? static_cast<BYTE>(drow[b] | part) : static_cast<BYTE>(drow[b] & ~part);
+            }
           }
           continue;
         }
