@@ -1,11 +1,11 @@
 // Row layout: the codeword sequence spread over the rows with their row
 // indicators, each row turned into bar and space widths from the patterns
 // of its cluster, and the widths expanded into the row's bit row.
-#include <algorithm>
 #include <cstring>
 
 #include "pdf417/codeword_patterns.h"
 #include "pdf417/pdf417.h"
+#include "platform/bit_row.h"
 #include "postal/band.h"
 
 namespace {
@@ -91,52 +91,16 @@ void PDF417::PDFBit() {
   m_bitRowBytes = 0;
   if (m_moduleWidth < 1 || m_moduleWidth > 8 * kBitRowSize) return;
   if (m_elementCount < 0 || m_elementCount > kMaxElements) return;
+  // Built aside, so that a row that does not fit the bit row is left out
+  // whole: m_bitRowBytes stays 0 and the bit row as it was.
+  BYTE row[kBitRowSize];
+  WordRowWriter w(row, kBitRowSize);
   const int* elements = m_elements;
-  const int count = m_elementCount;
-  const int moduleWidth = m_moduleWidth;
-  // The bars are set in words of 64 pixels, most significant bit first,
-  // which then become the row's bytes: a bar of at most 64 pixels is one
-  // or two masks, with no loop over its pixels. The word being filled stays
-  // in a register; each word is stored once, in order.
-  constexpr int64_t kBits = 8LL * kBitRowSize;
-  uint64_t words[(kBitRowSize + 7) / 8];
-  uint64_t current = 0;
-  int64_t index = 0;  // of the word in `current`; the words before it are stored
-  auto moveTo = [&](int64_t w, uint64_t between) {
-    words[index] = current;
-    while (++index < w) words[index] = between;
-    current = 0;
-  };
-  int64_t at = 0;
-  for (int i = 0; i < count; ++i) {
-    const int64_t pixels = int64_t{ElementModules(elements[i])} * moduleWidth;
-    const int64_t end = at + pixels;
-    // A row that would not fit the bit row is left out whole: m_bitRowBytes
-    // stays 0 and the bit row as it was.
-    if (end > kBits) return;
-    if (elements[i] > kBarOffset && pixels > 0) {
-      const int64_t w0 = at >> 6, w1 = (end - 1) >> 6;
-      const uint64_t head = ~uint64_t{0} >> (at & 63), tail = ~uint64_t{0} << (63 - ((end - 1) & 63));
-      if (w0 != index) moveTo(w0, 0);
-      if (w0 == w1) {
-        current |= head & tail;
-      } else {
-        current |= head;
-        moveTo(w1, ~uint64_t{0});
-        current = tail;
-      }
-    }
-    at = end;
-  }
-  // The last word, and the clear ones of the spaces after the last bar.
-  if (at > 0) moveTo((at + 63) >> 6, 0);
-  const int bytes = static_cast<int>((at + 7) / 8);
-  for (int w = 0; 8 * w < bytes; ++w) {
-    const uint64_t v = words[w];
-    BYTE be[8];
-    for (int b = 0; b < 8; ++b) be[b] = static_cast<BYTE>(v >> (56 - 8 * b));
-    std::memcpy(m_bitRow + 8 * w, be, std::min(8, bytes - 8 * w));
-  }
+  const int count = m_elementCount, moduleWidth = m_moduleWidth;
+  for (int i = 0; i < count; ++i)
+    w.Run(int64_t{ElementModules(elements[i])} * moduleWidth, elements[i] > kBarOffset);
+  const int bytes = w.Finish();
+  std::memcpy(m_bitRow, row, static_cast<size_t>(bytes));
   m_bitRowBytes = bytes;
   static_assert(kBitRowSize <= kMaxBandBytes, "the band drawing takes every bit row");
 }

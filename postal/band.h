@@ -1,6 +1,7 @@
 // The band drawing shared by PDF417 rows and the postal bars: one bit row
 // painted as a band of one-pixel lines, scaled, after which the drawing
-// position moves past the band; and the writer that builds such a bit row.
+// position moves past the band. The bit rows themselves are built with
+// the platform's WordRowWriter (platform/bit_row.h).
 #pragma once
 #include <cstdint>
 
@@ -29,61 +30,3 @@ int BandLines(int height, float scale);
 // (single precision) truncated toward zero, 0 when not above 0, at most
 // INT_MAX.
 int BandLength(int pixels, float scale);
-
-// Builds a band's bit row from runs of light and dark pixels, bounded by
-// the row it fills: most significant bit first, a set bit dark.
-class BitRowWriter {
- public:
-  // Fills `row`, `capacityBytes` long, from its first bit.
-  BitRowWriter(BYTE* row, int capacityBytes) : m_row(row), m_capacityBits(8 * capacityBytes) {}
-
-  // Appends `count` pixels, dark or light. A run that does not fit is cut
-  // at the end of the row; a count of 0 or below adds nothing.
-  void Append(bool dark, int count) {
-    if (count <= 0) return;
-    const int room = m_capacityBits - m_bits;
-    if (count > room) count = room;
-    m_bits += count;
-    while (count > 0) {
-      // Fewer than 32 bits wait in the accumulator, so 32 more always fit;
-      // they leave it 32 at a time.
-      const int take = count < 32 ? count : 32;
-      m_pending = (m_pending << take) | (dark ? (uint64_t{1} << take) - 1 : 0);
-      m_pendingBits += take;
-      count -= take;
-      if (m_pendingBits >= 32) {
-        m_pendingBits -= 32;
-        const uint32_t word = static_cast<uint32_t>(m_pending >> m_pendingBits);
-        m_row[m_bytes] = static_cast<BYTE>(word >> 24);
-        m_row[m_bytes + 1] = static_cast<BYTE>(word >> 16);
-        m_row[m_bytes + 2] = static_cast<BYTE>(word >> 8);
-        m_row[m_bytes + 3] = static_cast<BYTE>(word);
-        m_bytes += 4;
-        m_pending &= (uint64_t{1} << m_pendingBits) - 1;
-      }
-    }
-  }
-
-  bool Full() const { return m_bits == m_capacityBits; }
-
-  // Stores what waits, a partly filled last byte with its remaining low
-  // bits 0, and returns the bytes used.
-  int Finish() {
-    while (m_pendingBits >= 8) {
-      m_pendingBits -= 8;
-      m_row[m_bytes++] = static_cast<BYTE>(m_pending >> m_pendingBits);
-    }
-    if (m_pendingBits > 0) m_row[m_bytes++] = static_cast<BYTE>(m_pending << (8 - m_pendingBits));
-    m_pending = 0;
-    m_pendingBits = 0;
-    return m_bytes;
-  }
-
- private:
-  BYTE* m_row;
-  int m_capacityBits;
-  int m_bits = 0;   // pixels appended
-  int m_bytes = 0;  // whole bytes stored
-  uint64_t m_pending = 0;
-  int m_pendingBits = 0;
-};

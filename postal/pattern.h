@@ -1,12 +1,13 @@
 // Pattern strings of the postal symbols: built piece by piece and read
 // back, each bounded by the array that holds it.
 #pragma once
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
 
-#include "postal/band.h"
+#include "platform/bit_row.h"
 
 // Length of a zero-terminated text held in `size` bytes; `size` when no
 // terminator is found there.
@@ -59,10 +60,11 @@ struct PatternPixels {
 // pattern's terminator and when the row is full. Returns the bytes used.
 template <class Pixels>
 int PatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes, Pixels pixels) {
-  BitRowWriter writer(row, rowBytes);
-  for (int i = 0; i < length && pattern[i] != '\0' && !writer.Full(); ++i) {
+  // A run that does not fit is cut at the end of the row, which ends it.
+  WordRowWriter writer(row, rowBytes);
+  for (int i = 0; i < length && pattern[i] != '\0' && writer.Room() > 0; ++i) {
     const PatternPixels p = pixels(pattern[i]);
-    writer.Append(p.dark, p.count);
+    writer.Run(std::min<int64_t>(p.count, writer.Room()), p.dark);
   }
   return writer.Finish();
 }
