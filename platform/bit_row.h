@@ -29,12 +29,14 @@ class BasicWordRowWriter {
   // every run after it.
   void Run(int64_t n, bool set, bool setSecond = false) {
     if (n <= 0) return;
-    if (n > m_roomBits - m_bits) {
+    // Both below 2^63, so their sum does not wrap.
+    const uint64_t end = static_cast<uint64_t>(m_bits) + static_cast<uint64_t>(n);
+    if (end > static_cast<uint64_t>(m_roomBits)) {
       m_overflow = true;
       m_roomBits = m_bits;  // so that no later run fits either
       return;
     }
-    const int64_t a = m_bits, b = m_bits + n;
+    const int64_t a = m_bits, b = static_cast<int64_t>(end);
     m_bits = b;
     if (!kSecondRow) setSecond = false;
     if (!set && !setSecond) return;  // clear bits: the words start clear
