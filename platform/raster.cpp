@@ -83,6 +83,9 @@ void Raster::Reset(int width, int height, COLORREF fill) {
   m_height = std::max(0, height);
   m_pixels.resize(static_cast<size_t>(m_width) * m_height * 3);
   FillRect(0, 0, m_width, m_height, fill);
+  // The last transfer's span was clipped to the old size: the same transfer
+  // on the new raster is made anew.
+  m_repeat.valid = false;
 }
 
 COLORREF Raster::GetPixel(int x, int y) const {

@@ -4,11 +4,13 @@
 #include <string>
 
 #include "platform/dc.h"
+#include "platform/mono_raster.h"
 
 namespace {
 
 // The raster as rows of '#' (black), '.' (white) and '?' (anything else).
-std::string Picture(const Raster& r) {
+template <class AnyRaster>
+std::string Picture(const AnyRaster& r) {
   std::string s;
   for (int y = 0; y < r.Height(); ++y) {
     for (int x = 0; x < r.Width(); ++x) {
@@ -214,6 +216,33 @@ TEST(Blit, ARowPaintedAgainFromNewBitsShowsTheNewBits) {
   dc.SetTextColor(RGB(0, 0, 255));
   dc.BitBlt(0, 1, 8, 1, &memory, 0, 0, NOTSRCCOPY);
   EXPECT_EQ(r.GetPixel(0, 1), RGB(255, 255, 0)) << "new colours, new row";
+}
+
+template <class AnyRaster>
+void RowAfterResize() {
+  // A raster resized to fewer columns and more rows, then given the same
+  // one-row transfer again: the span the first transfer was clipped to does
+  // not fit the new rows, so the second must be clipped anew, not repeated.
+  BYTE bits[38];
+  for (int i = 0; i < 38; ++i) bits[i] = static_cast<BYTE>(0x5A ^ (i * 37));
+  for (const int x : {0, 3, 20}) {
+    AnyRaster r(300, 1);
+    CDC dc(&r);
+    Source s(dc, 288, 1, bits);
+    dc.BitBlt(x, 0, 288, 1, &s.memory, 0, 0, NOTSRCCOPY);
+    r.Reset(100, 30);
+    for (const int y : {5, 29}) dc.BitBlt(x, y, 288, 1, &s.memory, 0, 0, NOTSRCCOPY);
+    AnyRaster fresh(100, 30);
+    CDC freshDc(&fresh);
+    Source t(freshDc, 288, 1, bits);
+    for (const int y : {5, 29}) freshDc.BitBlt(x, y, 288, 1, &t.memory, 0, 0, NOTSRCCOPY);
+    EXPECT_EQ(Picture(r), Picture(fresh)) << "x " << x;
+  }
+}
+
+TEST(Blit, ARowPaintedAgainAfterAResizeIsClippedToTheNewRaster) {
+  RowAfterResize<Raster>();
+  RowAfterResize<MonoRaster>();
 }
 
 }  // namespace
