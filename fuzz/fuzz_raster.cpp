@@ -1,0 +1,155 @@
+// rooms:
+// The drawing surfaces under a sequence of operations: resizes, monochrome
+// transfers (plain, stretched, mirrored, clipped, and the same one again a
+// row further on, as a bar's rows come), bitmaps made again in the same
+// storage or changed in place, colour changes, fills and pixels. The
+// colour raster and the one-bit raster must both end every operation
+// exactly as a pixel-by-pixel model of the transfer rule says, which the
+// remembered rows and lines of the rasters must not change.
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+#include "fuzz/input.h"
+#include "platform/dc.h"
+#include "platform/mono_raster.h"
+
+namespace {
+
+// Black and white pixels, true for white.
+struct Model {
+  int width = 0, height = 0;
+  std::vector<bool> light;
+  void Reset(int w, int h) {
+    width = std::max(0, w);
+    height = std::max(0, h);
+    light.assign(static_cast<size_t>(width) * height, true);
+  }
+  void Put(int64_t x, int64_t y, bool v) {
+    if (x >= 0 && y >= 0 && x < width && y < height) light[static_cast<size_t>(y) * width + x] = v;
+  }
+  bool At(int x, int y) const { return light[static_cast<size_t>(y) * width + x]; }
+};
+
+// A ternary raster operation on one pixel with the white brush: the bit of
+// the operation's index at pattern 1, source `s`, destination `d`.
+bool Rop(DWORD rop, bool s, bool d) { return (rop >> (16 + 4 + 2 * s + d)) & 1; }
+
+// Destination pixel k of an axis of D pixels takes source pixel
+// floor((2k + 1) S / 2D), counted from the far end when the signs differ.
+void ModelTransfer(Model& m, const BYTE* bits, int bw, int bh, int stride, int dx, int dy, int dw, int dh, int sx,
+                   int sy, int sw, int sh, bool light0, bool light1, DWORD rop) {
+  if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
+  const int64_t D = std::abs(int64_t{dw}), H = std::abs(int64_t{dh}), S = std::abs(int64_t{sw}),
+                T = std::abs(int64_t{sh});
+  const int64_t x0 = dw > 0 ? dx : int64_t{dx} + dw, y0 = dh > 0 ? dy : int64_t{dy} + dh;
+  const int64_t s0 = sw > 0 ? sx : int64_t{sx} + sw, t0 = sh > 0 ? sy : int64_t{sy} + sh;
+  for (int64_t y = std::max<int64_t>(0, y0); y < std::min<int64_t>(m.height, y0 + H); ++y) {
+    const int64_t ky = y - y0;
+    int64_t i = ((2 * ky + 1) * T) / (2 * H);
+    if ((dh < 0) != (sh < 0)) i = T - 1 - i;
+    const int64_t py = t0 + i;
+    if (py < 0 || py >= bh) continue;
+    for (int64_t x = std::max<int64_t>(0, x0); x < std::min<int64_t>(m.width, x0 + D); ++x) {
+      const int64_t k = x - x0;
+      int64_t j = ((2 * k + 1) * S) / (2 * D);
+      if ((dw < 0) != (sw < 0)) j = S - 1 - j;
+      const int64_t px = s0 + j;
+      if (px < 0 || px >= bw) continue;
+      const bool bit = (bits[py * stride + (px >> 3)] >> (7 - (px & 7))) & 1;
+      const bool source = bit ? light1 : light0;
+      m.Put(x, y, Rop(rop, source, m.At(static_cast<int>(x), static_cast<int>(y))));
+    }
+  }
+}
+
+constexpr DWORD kRops[] = {NOTSRCCOPY, SRCCOPY, SRCINVERT, SRCAND, SRCPAINT, 0x00110000u /* NOTSRCERASE */};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  FuzzInput in(data, size);
+  Raster colour(1, 1);
+  MonoRaster mono(1, 1);
+  Model model;
+  model.Reset(1, 1);
+  CDC colourDc(&colour), monoDc(&mono);
+  CBitmap bitmap;
+  CDC memory;
+  memory.CreateCompatibleDC(&colourDc);
+  std::vector<BYTE> bits(2, 0);
+  bitmap.CreateBitmap(1, 1, 1, 1, bits.data());
+  memory.SelectObject(&bitmap);
+  // The last transfer, for "the same again, one row on".
+  int dx = 0, dy = 0, dw = 1, dh = 1, sx = 0, sy = 0, sw = 1, sh = 1;
+  DWORD rop = NOTSRCCOPY;
+  bool light0 = false, light1 = true;  // text colour black, background white
+
+  for (int op = 0; op < 64 && !in.Empty(); ++op) {
+    const uint8_t what = in.Byte() % 8;
+    if (what == 0) {  // resize
+      const int w = in.Byte() % 90, h = in.Byte() % 40;
+      colour.Reset(w, h);
+      mono.Reset(w, h);
+      model.Reset(w, h);
+    } else if (what == 1) {  // a new bitmap in the same storage (large ones on the heap)
+      const int bw = 1 + (in.Byte() << 1 | in.Byte()) % 400, bh = 1 + in.Byte() % (in.Byte() % 8 ? 3 : 60);
+      const int stride = (bw + 15) / 16 * 2;
+      bits.resize(static_cast<size_t>(stride) * bh);
+      for (BYTE& b : bits) b = in.Byte();
+      memory.SelectObject(static_cast<CBitmap*>(nullptr));
+      bitmap.DeleteObject();
+      if (!bitmap.CreateBitmap(bw, bh, 1, 1, bits.data())) return 0;
+      memory.SelectObject(&bitmap);
+    } else if (what == 2) {  // a byte of the bitmap changed in place
+      GdiBitmap* bm = bitmap.Bitmap();
+      const size_t at = in.Byte() % static_cast<size_t>(bm->stride * bm->height);
+      bm->data[at] = in.Byte();
+    } else if (what == 3) {  // colours
+      const uint8_t c = in.Byte();
+      light0 = c & 1;
+      light1 = c & 2;
+      const COLORREF text = light0 ? RGB(255, 255, 255) : RGB(0, 0, 0), bk = light1 ? RGB(255, 255, 255) : RGB(0, 0, 0);
+      colourDc.SetTextColor(text), monoDc.SetTextColor(text);
+      colourDc.SetBkColor(bk), monoDc.SetBkColor(bk);
+    } else if (what == 4) {  // a fill or a pixel
+      const int x = in.Int32Near(10, 20), y = in.Int32Near(5, 20), w = in.Int32Near(5, 10), h = in.Int32Near(2, 5);
+      const bool light = in.Byte() & 1;
+      const COLORREF c = light ? RGB(255, 255, 255) : RGB(0, 0, 0);
+      colour.FillRect(x, y, w, h, c);
+      mono.FillRect(x, y, w, h, c);
+      for (int64_t yy = std::max(0, y); yy < std::min<int64_t>(model.height, int64_t{y} + std::max(0, h)); ++yy)
+        for (int64_t xx = std::max(0, x); xx < std::min<int64_t>(model.width, int64_t{x} + std::max(0, w)); ++xx)
+          model.Put(xx, yy, light);
+      const int px = in.Int32Near(10, 20), py = in.Int32Near(5, 20);
+      colour.SetPixel(px, py, c);
+      mono.SetPixel(px, py, c);
+      model.Put(px, py, light);
+    } else {
+      if (what == 5 || what == 6) {  // a new transfer; 7: the last one again, one row on
+        dx = in.Int32Near(0, 30), dy = in.Int32Near(5, 20);
+        dw = in.Int32Near(0, 300), dh = in.Byte() % 4 ? 1 : in.Int32Near(0, 8);
+        sx = in.Int32Near(0, 4), sy = in.Int32Near(0, 2);
+        sw = what == 5 ? dw : in.Int32Near(0, 300), sh = what == 5 ? dh : in.Int32Near(1, 2);
+        rop = kRops[in.Byte() % (sizeof kRops / sizeof kRops[0])];
+      } else if (dy < INT32_MAX) {
+        ++dy;
+      }
+      colourDc.StretchBlt(dx, dy, dw, dh, &memory, sx, sy, sw, sh, rop);
+      monoDc.StretchBlt(dx, dy, dw, dh, &memory, sx, sy, sw, sh, rop);
+      const GdiBitmap* bm = bitmap.Bitmap();
+      ModelTransfer(model, bm->data, bm->width, bm->height, bm->stride, dx, dy, dw, dh, sx, sy, sw, sh, light0,
+                    light1, rop);
+    }
+    if (colour.Width() != model.width || mono.Width() != model.width || colour.Height() != model.height ||
+        mono.Height() != model.height)
+      std::abort();
+    for (int y = 0; y < model.height; ++y)
+      for (int x = 0; x < model.width; ++x) {
+        const COLORREF want = model.At(x, y) ? RGB(255, 255, 255) : RGB(0, 0, 0);
+        if (colour.GetPixel(x, y) != want || mono.GetPixel(x, y) != want) std::abort();
+      }
+  }
+  return 0;
+}
