@@ -5,10 +5,13 @@
 // storage or changed in place, colour changes, fills and pixels. The
 // colour raster and the one-bit raster must both end every operation
 // exactly as a pixel-by-pixel model of the transfer rule says, which the
-// remembered rows and lines of the rasters must not change.
+// remembered rows and lines of the rasters must not change. Text, turned
+// and clipped, must come out the same on both rasters.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "fuzz/input.h"
@@ -87,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool light0 = false, light1 = true;  // text colour black, background white
 
   for (int op = 0; op < 64 && !in.Empty(); ++op) {
-    const uint8_t what = in.Byte() % 8;
+    const uint8_t what = in.Byte() % 9;
     if (what == 0) {  // resize
       const int w = in.Byte() % 90, h = in.Byte() % 40;
       colour.Reset(w, h);
@@ -126,6 +129,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       colour.SetPixel(px, py, c);
       mono.SetPixel(px, py, c);
       model.Put(px, py, light);
+    } else if (what == 8) {  // text, in the colours of the contexts
+      LOGFONT lf;
+      lf.lfHeight = 4 + in.Byte() % 40;
+      lf.lfEscapement = 900 * (in.Byte() % 4);
+      std::strcpy(lf.lfFaceName, "Arial");
+      CFont font;
+      if (!font.CreateFontIndirect(&lf)) return 0;
+      const int x = in.Int32Near(10, 40), y = in.Int32Near(10, 40);
+      const int mode = in.Byte() & 1 ? OPAQUE : TRANSPARENT;
+      const std::string text = in.String(12);
+      for (CDC* dc : {&colourDc, &monoDc}) {
+        CFont* previous = dc->SelectObject(&font);
+        dc->SetBkMode(mode);
+        dc->TextOut(x, y, text.data(), static_cast<int>(text.size()));
+        dc->SelectObject(previous);
+      }
+      for (int yy = 0; yy < model.height; ++yy)
+        for (int xx = 0; xx < model.width; ++xx) model.Put(xx, yy, colour.GetPixel(xx, yy) == RGB(255, 255, 255));
     } else {
       if (what == 5 || what == 6) {  // a new transfer; 7: the last one again, one row on
         dx = in.Int32Near(0, 30), dy = in.Int32Near(5, 20);

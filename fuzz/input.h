@@ -60,7 +60,8 @@ class FuzzInput {
   }
   // A string of the next length-prefixed bytes.
   std::string String(size_t max) {
-    const size_t n = std::min<size_t>(Byte() % (max + 1), m_size - std::min(m_pos, m_size));
+    const size_t wanted = Byte() % (max + 1);  // read before the bytes left are counted
+    const size_t n = std::min<size_t>(wanted, m_size - std::min(m_pos, m_size));
     std::string s(reinterpret_cast<const char*>(m_data + m_pos), n);
     m_pos += n;
     return s;
