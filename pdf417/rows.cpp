@@ -33,9 +33,92 @@ int* AppendPattern(int* out, uint32_t pattern) {
 
 // Modules of an element: a space of 1 to 10, a bar of 11 to 20; any other
 // value is no element and adds nothing.
-int ElementModules(int element) {
+constexpr int ElementModules(int element) {
   if (element < 1 || element > 2 * kBarOffset) return 0;
   return element > kBarOffset ? element - kBarOffset : element;
+}
+
+// The modules of each element code, and their bits (set for a bar).
+constexpr int kMaxElementModules = kBarOffset;
+struct ElementBits {
+  BYTE modules[2 * kBarOffset + 1];
+  uint16_t bits[2 * kBarOffset + 1];
+};
+constexpr ElementBits MakeElementBits() {
+  ElementBits t{};
+  for (int e = 1; e <= 2 * kBarOffset; ++e) {
+    t.modules[e] = static_cast<BYTE>(ElementModules(e));
+    t.bits[e] = e > kBarOffset ? static_cast<uint16_t>((1u << t.modules[e]) - 1) : 0;
+  }
+  return t;
+}
+constexpr ElementBits kElementBits = MakeElementBits();
+
+// Module widths up to 8 are drawn by spreading module bits: entry [m][b]
+// holds the 8m pixels of the eight modules of byte b at module width m,
+// the first in the top bit.
+constexpr int kMaxSpreadWidth = 8;
+struct ModuleSpread {
+  uint64_t pixels[kMaxSpreadWidth + 1][256];
+};
+constexpr ModuleSpread MakeModuleSpread() {
+  ModuleSpread t{};
+  for (int m = 1; m <= kMaxSpreadWidth; ++m)
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b & (0x80 >> i))
+          for (int j = 0; j < m; ++j) t.pixels[m][b] |= uint64_t{1} << (63 - (i * m + j));
+  return t;
+}
+constexpr ModuleSpread kModuleSpread = MakeModuleSpread();
+
+// The bit row of module widths 1 to 8 into `row` (room for kBitRowSize + 8
+// bytes): the elements' modules packed as bits, then each byte of them
+// spread to its pixels. Returns the bytes of the row, or 0 when it does not
+// fit kBitRowSize bytes (`row` then holds nothing of use).
+int SpreadRow(const int* elements, int count, int moduleWidth, BYTE* row) {
+  BYTE modules[PDF417::kMaxElements * kMaxElementModules / 8 + 8];
+  size_t moduleBytes = 0;
+  int64_t total = 0;
+  uint64_t held = 0;  // the last `fill` modules, in the low bits
+  int fill = 0;
+  for (int i = 0; i < count; ++i) {
+    const unsigned e = static_cast<unsigned>(elements[i]);
+    if (e - 1 >= 2 * kBarOffset) continue;  // no element
+    const int k = kElementBits.modules[e];
+    held = held << k | kElementBits.bits[e];
+    fill += k;
+    total += k;
+    if (fill >= 32) {
+      fill -= 32;
+      const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(held >> fill));
+      std::memcpy(modules + moduleBytes, &word, 4);
+      moduleBytes += 4;
+    }
+  }
+  if (fill > 0) {
+    const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(held << (32 - fill)));
+    std::memcpy(modules + moduleBytes, &word, 4);
+  }
+  if (total * moduleWidth > 8 * PDF417::kBitRowSize) return 0;
+  // Each byte of modules makes moduleWidth bytes of pixels: eight are
+  // stored and the next byte's start overwrites the rest, which are clear.
+  const uint64_t* spread = kModuleSpread.pixels[moduleWidth];
+  const int64_t used = (total + 7) / 8;
+  for (int64_t j = 0; j < used; ++j) {
+    const uint64_t pixels = __builtin_bswap64(spread[modules[j]]);
+    std::memcpy(row + j * moduleWidth, &pixels, 8);
+  }
+  return static_cast<int>((total * moduleWidth + 7) / 8);
+}
+
+// The bit row of wider modules into `row` (kBitRowSize bytes), run by run:
+// the bytes of the row, or 0 when it does not fit.
+int RunRow(const int* elements, int count, int moduleWidth, BYTE* row) {
+  WordRowWriter w(row, PDF417::kBitRowSize);
+  for (int i = 0; i < count; ++i)
+    w.Run(int64_t{ElementModules(elements[i])} * moduleWidth, elements[i] > kBarOffset);
+  return w.Finish();
 }
 
 }  // namespace
@@ -93,13 +176,9 @@ void PDF417::PDFBit() {
   if (m_elementCount < 0 || m_elementCount > kMaxElements) return;
   // Built aside, so that a row that does not fit the bit row is left out
   // whole: m_bitRowBytes stays 0 and the bit row as it was.
-  BYTE row[kBitRowSize];
-  WordRowWriter w(row, kBitRowSize);
-  const int* elements = m_elements;
-  const int count = m_elementCount, moduleWidth = m_moduleWidth;
-  for (int i = 0; i < count; ++i)
-    w.Run(int64_t{ElementModules(elements[i])} * moduleWidth, elements[i] > kBarOffset);
-  const int bytes = w.Finish();
+  BYTE row[kBitRowSize + 8];
+  const int bytes = m_moduleWidth <= kMaxSpreadWidth ? SpreadRow(m_elements, m_elementCount, m_moduleWidth, row)
+                                                     : RunRow(m_elements, m_elementCount, m_moduleWidth, row);
   std::memcpy(m_bitRow, row, static_cast<size_t>(bytes));
   m_bitRowBytes = bytes;
   static_assert(kBitRowSize <= kMaxBandBytes, "the band drawing takes every bit row");

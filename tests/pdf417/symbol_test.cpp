@@ -266,13 +266,17 @@ TEST(Rows, PartialLastByteAndClusters) {
 
 // Random element lists at every module width, bars long enough to cross
 // several 64-pixel words among them: the bit row is the elements pixel for
-// pixel, a space clear and a bar set, its last byte padded with clear bits.
+// pixel, a space clear and a bar set, its last byte padded with clear bits;
+// a row too long for the bit row leaves it untouched.
 TEST(Rows, BitRowHoldsTheElementsPixelForPixel) {
   Lcg random{15438};
   PDF417 p;
-  for (int trial = 0; trial < 300; ++trial) {
-    p.m_moduleWidth = 1 + random(8);
-    p.m_elementCount = random(60);
+  for (int trial = 0; trial < 400; ++trial) {
+    // Widths up to 8 and beyond (drawn two ways); now and then a list long
+    // enough not to fit, which leaves the bit row as it was.
+    p.m_moduleWidth = 1 + random(12);
+    p.m_elementCount = random(4) == 0 ? random(PDF417::kMaxElements + 1) : random(60);
+    std::memset(p.m_bitRow, 0x5A, sizeof p.m_bitRow);
     std::vector<bool> expected;
     for (int i = 0; i < p.m_elementCount; ++i) {
       const int e = random(12) == 0 ? random(30) - 5 : 1 + random(20);  // now and then no element
@@ -282,6 +286,11 @@ TEST(Rows, BitRowHoldsTheElementsPixelForPixel) {
     }
     p.PDFBit();
     SCOPED_TRACE(testing::Message() << "trial " << trial);
+    if (expected.size() > 8 * sizeof p.m_bitRow) {
+      ASSERT_EQ(p.m_bitRowBytes, 0);
+      for (const BYTE b : p.m_bitRow) ASSERT_EQ(b, 0x5A);
+      continue;
+    }
     ASSERT_EQ(p.m_bitRowBytes, static_cast<int>((expected.size() + 7) / 8));
     for (size_t i = 0; i < 8 * static_cast<size_t>(p.m_bitRowBytes); ++i)
       ASSERT_EQ((p.m_bitRow[i / 8] >> (7 - i % 8)) & 1, i < expected.size() && expected[i]) << "pixel " << i;
@@ -371,6 +380,18 @@ TEST(Limits, HostSetRowsAndCodewordsDoNotReachOutsideTheTables) {
   r.m_moduleWidth = 9;
   r.PDFBit();
   EXPECT_EQ(r.m_bitRowBytes, 0);
+  // Exactly the 4800 pixels of the bit row fit; a pixel more does not.
+  for (const int width : {1, 2, 8, 12}) {
+    const int modules = 4800 / width;
+    r.m_moduleWidth = width;
+    r.m_elementCount = 0;
+    for (int left = modules; left > 0; left -= 10) r.m_elements[r.m_elementCount++] = 10 + std::min(left, 10);
+    r.PDFBit();
+    EXPECT_EQ(r.m_bitRowBytes, 600) << width;
+    r.m_elements[r.m_elementCount++] = 1;
+    r.PDFBit();
+    EXPECT_EQ(r.m_bitRowBytes, 0) << width;
+  }
   // Values that are no element add nothing: 5 dark, 1 light, 2 dark.
   const int mixed[] = {15, 0, 21, -3, 1, INT_MIN, 12, INT_MAX};
   std::copy(std::begin(mixed), std::end(mixed), r.m_elements);
