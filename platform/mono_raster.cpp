@@ -242,7 +242,9 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
       }
     }
   }
-  if (sourceOnly && src.h == 1 && dst.h == 1 && lastSy == src.y && m_lineMemo.Valid()) {
+  // Only a transfer that painted its source row can be repeated: lastSy
+  // starts at -1, which a source row above the bitmap also is.
+  if (sourceOnly && src.h == 1 && dst.h == 1 && lastSy >= 0 && lastSy == src.y && m_lineMemo.Valid()) {
     m_repeat = call;
     m_repeatValid = true;
     m_repeatFirstByte = static_cast<size_t>(j0);

@@ -241,7 +241,9 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
     }
     std::memcpy(Row(static_cast<int>(ay.first + ky)) + (ax.first + kBegin) * 3, m_rowColours.data(), spanBytes);
   }
-  if (dst.h == 1 && src.h == 1 && lastSy == src.y) {
+  // Only a transfer that painted its source row can be repeated (lastSy
+  // starts at -1, which a source row above the bitmap also is).
+  if (dst.h == 1 && src.h == 1 && lastSy >= 0 && lastSy == src.y) {
     m_repeat = Repeat{true, RowTransfer(bm, src, dst, c0, c1, rop), static_cast<size_t>(ax.first + kBegin) * 3};
   }
 }

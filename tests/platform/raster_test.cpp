@@ -240,6 +240,26 @@ void RowAfterResize() {
   }
 }
 
+template <class AnyRaster>
+void RowFromAboveTheBitmap() {
+  // A one-row transfer whose source row lies above the bitmap paints
+  // nothing, and so does the same transfer one row further on: it is no
+  // row painted again (and reads nothing before the bitmap).
+  const BYTE clear[2] = {0, 0};
+  AnyRaster r(8, 3);
+  CDC dc(&r);
+  Source s(dc, 8, 1, clear);
+  dc.BitBlt(0, 0, 8, 1, &s.memory, 0, 0, SRCCOPY);
+  dc.BitBlt(0, 1, 8, 1, &s.memory, 0, -1, SRCCOPY);
+  dc.BitBlt(0, 2, 8, 1, &s.memory, 0, -1, SRCCOPY);
+  EXPECT_EQ(Picture(r), "########\n........\n........\n");
+}
+
+TEST(Blit, ARowFromAboveTheBitmapIsNotRepeated) {
+  RowFromAboveTheBitmap<Raster>();
+  RowFromAboveTheBitmap<MonoRaster>();
+}
+
 TEST(Blit, ARowPaintedAgainAfterAResizeIsClippedToTheNewRaster) {
   RowAfterResize<Raster>();
   RowAfterResize<MonoRaster>();
