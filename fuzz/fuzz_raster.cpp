@@ -39,26 +39,34 @@ struct Model {
 // the operation's index at pattern 1, source `s`, destination `d`.
 bool Rop(DWORD rop, bool s, bool d) { return (rop >> (16 + 4 + 2 * s + d)) & 1; }
 
-// Destination pixel k of an axis of D pixels takes source pixel
-// floor((2k + 1) S / 2D), counted from the far end when the signs differ.
+// One axis of a transfer from position `d`, extent `dw` (negative: it
+// ends at d), source position `s`, extent `sw`: destination pixel first + k
+// of its |dw| pixels takes source pixel Source(k), floor((2k + 1) S / 2D)
+// from the source's first, counted from the far end when the signs differ.
+struct ModelAxis {
+  int64_t first, count, sourceFirst, sourceCount;
+  bool mirror;
+  ModelAxis(int d, int dw, int s, int sw)
+      : first(dw > 0 ? d : int64_t{d} + dw),
+        count(std::abs(int64_t{dw})),
+        sourceFirst(sw > 0 ? s : int64_t{s} + sw),
+        sourceCount(std::abs(int64_t{sw})),
+        mirror((dw < 0) != (sw < 0)) {}
+  int64_t Source(int64_t k) const {
+    const int64_t j = ((2 * k + 1) * sourceCount) / (2 * count);
+    return sourceFirst + (mirror ? sourceCount - 1 - j : j);
+  }
+};
+
 void ModelTransfer(Model& m, const BYTE* bits, int bw, int bh, int stride, int dx, int dy, int dw, int dh, int sx,
                    int sy, int sw, int sh, bool light0, bool light1, DWORD rop) {
   if (dw == 0 || dh == 0 || sw == 0 || sh == 0) return;
-  const int64_t D = std::abs(int64_t{dw}), H = std::abs(int64_t{dh}), S = std::abs(int64_t{sw}),
-                T = std::abs(int64_t{sh});
-  const int64_t x0 = dw > 0 ? dx : int64_t{dx} + dw, y0 = dh > 0 ? dy : int64_t{dy} + dh;
-  const int64_t s0 = sw > 0 ? sx : int64_t{sx} + sw, t0 = sh > 0 ? sy : int64_t{sy} + sh;
-  for (int64_t y = std::max<int64_t>(0, y0); y < std::min<int64_t>(m.height, y0 + H); ++y) {
-    const int64_t ky = y - y0;
-    int64_t i = ((2 * ky + 1) * T) / (2 * H);
-    if ((dh < 0) != (sh < 0)) i = T - 1 - i;
-    const int64_t py = t0 + i;
+  const ModelAxis ax(dx, dw, sx, sw), ay(dy, dh, sy, sh);
+  for (int64_t y = std::max<int64_t>(0, ay.first); y < std::min<int64_t>(m.height, ay.first + ay.count); ++y) {
+    const int64_t py = ay.Source(y - ay.first);
     if (py < 0 || py >= bh) continue;
-    for (int64_t x = std::max<int64_t>(0, x0); x < std::min<int64_t>(m.width, x0 + D); ++x) {
-      const int64_t k = x - x0;
-      int64_t j = ((2 * k + 1) * S) / (2 * D);
-      if ((dw < 0) != (sw < 0)) j = S - 1 - j;
-      const int64_t px = s0 + j;
+    for (int64_t x = std::max<int64_t>(0, ax.first); x < std::min<int64_t>(m.width, ax.first + ax.count); ++x) {
+      const int64_t px = ax.Source(x - ax.first);
       if (px < 0 || px >= bw) continue;
       const bool bit = (bits[py * stride + (px >> 3)] >> (7 - (px & 7))) & 1;
       const bool source = bit ? light1 : light0;
