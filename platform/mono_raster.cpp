@@ -45,24 +45,15 @@ inline BYTE ColourBits(BYTE v, bool light0, bool light1) {
   return static_cast<BYTE>((light1 ? v : 0) | (light0 ? ~v : 0));
 }
 
-// Writes `bytes` (the bytes j0.. of a destination row) over pixels
-// [x0, x1) of `row`, leaving the other pixels of the end bytes alone.
-void StoreSpan(BYTE* row, const BYTE* bytes, int64_t x0, int64_t x1) {
-  const int64_t j0 = x0 >> 3, j1 = (x1 - 1) >> 3;
-  if (j0 == j1) {
-    const BYTE m = SpanMask(j0, x0, x1);
-    row[j0] = static_cast<BYTE>((bytes[0] & m) | (row[j0] & ~m));
-    return;
-  }
-  const BYTE first = SpanMask(j0, x0, x1), last = SpanMask(j1, x0, x1);
-  row[j0] = static_cast<BYTE>((bytes[0] & first) | (row[j0] & ~first));
-  if (j1 - j0 > 1) std::memcpy(row + j0 + 1, bytes + 1, static_cast<size_t>(j1 - j0 - 1));
-  row[j1] = static_cast<BYTE>((bytes[j1 - j0] & last) | (row[j1] & ~last));
-}
-
 }  // namespace
 
 bool IsLightColour(COLORREF c) { return GetRValue(c) * 77 + GetGValue(c) * 150 + GetBValue(c) * 29 >= 128 * 256; }
+
+MonoRaster::Span::Span(int64_t x0, int64_t x1)
+    : firstByte(static_cast<size_t>(x0 >> 3)),
+      bytes(static_cast<size_t>(((x1 - 1) >> 3) - (x0 >> 3) + 1)),
+      firstMask(SpanMask(x0 >> 3, x0, x1)),
+      lastMask(SpanMask((x1 - 1) >> 3, x0, x1)) {}
 
 void MonoRaster::Reset(int width, int height) {
   m_width = std::max(0, width);
@@ -90,9 +81,9 @@ void MonoRaster::FillRect(int x, int y, int w, int h, COLORREF c) {
   const int64_t y1 = std::min<int64_t>(m_height, int64_t{y} + std::max(0, h));
   if (x0 >= x1 || y0 >= y1) return;
   const BYTE value = IsLightColour(c) ? 0xFF : 0x00;
-  const size_t bytes = static_cast<size_t>(((x1 - 1) >> 3) - (x0 >> 3) + 1);
-  std::memset(m_line.data(), value, bytes);
-  for (int64_t yy = y0; yy < y1; ++yy) StoreSpan(Row(static_cast<int>(yy)), m_line.data(), x0, x1);
+  const Span span(x0, x1);
+  std::memset(m_line.data(), value, span.bytes);
+  for (int64_t yy = y0; yy < y1; ++yy) span.Store(Row(static_cast<int>(yy)), m_line.data());
   m_lineMemo.Forget();  // m_line served as scratch
 }
 
@@ -111,15 +102,7 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   const RowTransfer call(bm, src, dst, c0, c1, rop);
   if (m_repeatValid && dst.y >= 0 && dst.y < m_height && call == m_repeat &&
       m_lineMemo.SameSource(bm.bits + static_cast<int64_t>(src.y) * bm.stride + m_repeatSourceFirst)) {
-    // The ends of the span keep the pixels outside it (a span within one
-    // byte has one mask for both ends).
-    BYTE* row = Row(dst.y) + m_repeatFirstByte;
-    const BYTE* line = m_line.data();
-    const size_t last = m_repeatBytes - 1;
-    const BYTE keepFirst = row[0] & ~m_repeatFirstMask, keepLast = row[last] & ~m_repeatLastMask;
-    std::memcpy(row, line, m_repeatBytes);
-    row[0] = static_cast<BYTE>((line[0] & m_repeatFirstMask) | keepFirst);
-    row[last] = static_cast<BYTE>((line[last] & m_repeatLastMask) | keepLast);
+    m_repeatSpan.Store(Row(dst.y), m_line.data());
     return;
   }
   PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
@@ -142,7 +125,8 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
   if (kBegin >= kEnd) return;
 
   const int64_t x0 = ax.first + kBegin, x1 = ax.first + kEnd;  // destination pixels [x0, x1)
-  const int64_t j0 = x0 >> 3, bytes = ((x1 - 1) >> 3) - j0 + 1;
+  const Span span(x0, x1);
+  const int64_t j0 = x0 >> 3, bytes = static_cast<int64_t>(span.bytes);
   const int64_t s0 = std::min(ax.Source(kBegin), ax.Source(kEnd - 1));
   const int64_t s1 = std::max(ax.Source(kBegin), ax.Source(kEnd - 1));
   const int64_t sb0 = s0 >> 3, sourceBytes = (s1 >> 3) - sb0 + 1;  // the source bytes read
@@ -233,7 +217,7 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
     }
     BYTE* drow = Row(static_cast<int>(ay.first + ky));
     if (sourceOnly) {
-      StoreSpan(drow, m_line.data(), x0, x1);
+      span.Store(drow, m_line.data());
     } else {
       for (int64_t i = 0; i < bytes; ++i) {
         const int64_t j = j0 + i;
@@ -247,10 +231,7 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
   if (sourceOnly && src.h == 1 && dst.h == 1 && lastSy >= 0 && lastSy == src.y && m_lineMemo.Valid()) {
     m_repeat = call;
     m_repeatValid = true;
-    m_repeatFirstByte = static_cast<size_t>(j0);
-    m_repeatBytes = static_cast<size_t>(bytes);
-    m_repeatFirstMask = SpanMask(j0, x0, x1);
-    m_repeatLastMask = SpanMask(j0 + bytes - 1, x0, x1);
+    m_repeatSpan = span;
     m_repeatSourceFirst = sb0;
   }
 }

@@ -2,6 +2,8 @@
 // symbol drawn into it costs an eighth of a byte a pixel, and its rows are
 // already the rows of a 1-bit PNG or PBM file.
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "platform/raster.h"
@@ -45,6 +47,26 @@ class MonoRaster : public Surface {
   void PaintRing(double cx, double cy, double outer, double inner, COLORREF c) override;
 
  private:
+  // The destination bytes of pixels [x0, x1) of a row, and the bits of the
+  // first and last of them that are the span's (a span within one byte has
+  // one mask for both ends).
+  struct Span {
+    size_t firstByte = 0, bytes = 0;
+    BYTE firstMask = 0, lastMask = 0;
+    Span() = default;
+    Span(int64_t x0, int64_t x1);
+    // Writes `line` (the span's bytes) over the span of `row`, leaving the
+    // other pixels of the end bytes alone.
+    void Store(BYTE* row, const BYTE* line) const {
+      row += firstByte;
+      const size_t last = bytes - 1;
+      const BYTE keepFirst = row[0] & ~firstMask, keepLast = row[last] & ~lastMask;
+      std::memcpy(row, line, bytes);
+      row[0] = static_cast<BYTE>((line[0] & firstMask) | keepFirst);
+      row[last] = static_cast<BYTE>((line[last] & lastMask) | keepLast);
+    }
+  };
+
   // A transfer that is not the last one again: the line made anew.
   [[gnu::noinline]] void PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
                                        const RowTransfer& call);
@@ -68,10 +90,7 @@ class MonoRaster : public Surface {
   // one row further on is a comparison and a copy.
   RowTransfer m_repeat{};
   bool m_repeatValid = false;
-  // The destination bytes painted, and the bits of the first and last of
-  // them that are the span's.
-  size_t m_repeatFirstByte = 0, m_repeatBytes = 0;
-  BYTE m_repeatFirstMask = 0, m_repeatLastMask = 0;
+  Span m_repeatSpan;  // the destination bytes it paints
   int64_t m_repeatSourceFirst = 0;  // the first source byte read
 };
 
