@@ -2,7 +2,8 @@
 // The drawing surfaces under a sequence of operations: resizes, monochrome
 // transfers (plain, stretched, mirrored, clipped, and the same one again a
 // row further on, as a bar's rows come), bitmaps made again in the same
-// storage or changed in place, colour changes, fills and pixels. The
+// storage or changed in place, colour changes, fills and pixels, other
+// contexts painting in between and rasters assigned anew. The
 // colour raster and the one-bit raster must both end every operation
 // exactly as a pixel-by-pixel model of the transfer rule says, which the
 // remembered rows and lines of the rasters must not change. Text, turned
@@ -86,6 +87,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Model model;
   model.Reset(1, 1);
   CDC colourDc(&colour), monoDc(&mono);
+  Raster spareColour(1, 1);
+  MonoRaster spareMono(1, 1);
+  Model spareModel;
+  spareModel.Reset(1, 1);
+  CDC spareColourDc(&spareColour), spareMonoDc(&spareMono);
   CBitmap bitmap;
   CDC memory;
   memory.CreateCompatibleDC(&colourDc);
@@ -98,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   bool light0 = false, light1 = true;  // text colour black, background white
 
   for (int op = 0; op < 64 && !in.Empty(); ++op) {
-    const uint8_t what = in.Byte() % 9;
+    const uint8_t what = in.Byte() % 11;
     if (what == 0) {  // resize
       const int w = in.Byte() % 90, h = in.Byte() % 40;
       colour.Reset(w, h);
@@ -155,6 +161,42 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       }
       for (int yy = 0; yy < model.height; ++yy)
         for (int xx = 0; xx < model.width; ++xx) model.Put(xx, yy, colour.GetPixel(xx, yy) == RGB(255, 255, 255));
+    } else if (what == 9) {
+      // Another context paints a row from a bitmap of its own onto the same
+      // rasters: the next transfer of the first context is no repeat of
+      // its last.
+      const BYTE other[8] = {in.Byte(), in.Byte(), in.Byte(), in.Byte(), in.Byte(), in.Byte(), in.Byte(), in.Byte()};
+      CBitmap otherBitmap;
+      otherBitmap.CreateBitmap(64, 1, 1, 1, other);
+      const int x = in.Int32Near(0, 30), y = in.Int32Near(5, 20), w = in.Int32Near(0, 64);
+      for (Surface* target : {static_cast<Surface*>(&colour), static_cast<Surface*>(&mono)}) {
+        CDC dc(target), source;
+        source.CreateCompatibleDC(&dc);
+        source.SelectObject(&otherBitmap);
+        dc.BitBlt(x, y, w, 1, &source, 0, 0, NOTSRCCOPY);
+      }
+      ModelTransfer(model, other, 64, 1, 8, x, y, w, 1, 0, 0, w, 1, false, true, NOTSRCCOPY);
+    } else if (what == 10) {
+      // Spare rasters of their own history: sized like these, given a row
+      // of the shared bitmap by a context of their own, or assigned to
+      // these, whose context must then paint anew.
+      const uint8_t how = in.Byte() % 3;
+      if (how == 0) {
+        spareColour.Reset(model.width, model.height);
+        spareMono.Reset(model.width, model.height);
+        spareModel.Reset(model.width, model.height);
+      } else if (how == 1) {
+        const int x = in.Int32Near(0, 30), y = in.Int32Near(5, 20), w = in.Int32Near(0, 300);
+        spareColourDc.BitBlt(x, y, w, 1, &memory, 0, 0, NOTSRCCOPY);
+        spareMonoDc.BitBlt(x, y, w, 1, &memory, 0, 0, NOTSRCCOPY);
+        const GdiBitmap* bm = bitmap.Bitmap();
+        ModelTransfer(spareModel, bm->data, bm->width, bm->height, bm->stride, x, y, w, 1, 0, 0, w, 1, false, true,
+                      NOTSRCCOPY);
+      } else {
+        colour = spareColour;
+        mono = spareMono;
+        model = spareModel;
+      }
     } else {
       if (what == 5 || what == 6) {  // a new transfer; 7: the last one again, one row on
         dx = in.Int32Near(0, 30), dy = in.Int32Near(5, 20);
@@ -165,8 +207,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       } else if (dy < INT32_MAX) {
         ++dy;
       }
-      colourDc.StretchBlt(dx, dy, dw, dh, &memory, sx, sy, sw, sh, rop);
-      monoDc.StretchBlt(dx, dy, dw, dh, &memory, sx, sy, sw, sh, rop);
+      for (CDC* dc : {&colourDc, &monoDc}) {
+        if (sw == dw && sh == dh)
+          dc->BitBlt(dx, dy, dw, dh, &memory, sx, sy, rop);
+        else
+          dc->StretchBlt(dx, dy, dw, dh, &memory, sx, sy, sw, sh, rop);
+      }
       const GdiBitmap* bm = bitmap.Bitmap();
       ModelTransfer(model, bm->data, bm->width, bm->height, bm->stride, dx, dy, dw, dh, sx, sy, sw, sh, light0,
                     light1, rop);

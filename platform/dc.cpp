@@ -5,10 +5,12 @@ CDC::~CDC() = default;
 void CDC::Attach(Surface* surface) {
   m_surface = surface;
   m_isMemory = false;
+  m_monoTicket = 0;
 }
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
   m_surface = nullptr;
+  m_monoTicket = 0;
   m_isMemory = true;
   m_bitmap = nullptr;
   m_bitmapWrapper = nullptr;
@@ -18,6 +20,7 @@ BOOL CDC::CreateCompatibleDC(CDC*) {
 BOOL CDC::DeleteDC() {
   const BOOL had = m_isMemory || m_surface != nullptr;
   m_surface = nullptr;
+  m_monoTicket = 0;
   m_isMemory = false;
   m_bitmap = nullptr;
   m_bitmapWrapper = nullptr;
@@ -88,21 +91,22 @@ int CDC::SetBkMode(int mode) {
   return old;
 }
 
-BOOL CDC::BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) {
-  return StretchBlt(x, y, w, h, src, xSrc, ySrc, w, h, rop);
-}
-
-BOOL CDC::StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
+BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
+  m_monoTicket = 0;
   if (m_surface == nullptr || src == nullptr || src->m_bitmap == nullptr || src->m_bitmap->data == nullptr)
     return FALSE;
   if (w == 0 || h == 0) return TRUE;
   const GdiBitmap& bm = *src->m_bitmap;
   const Rect from{xSrc, ySrc, wSrc, hSrc};
   const Rect to{x, y, w, h};
-  if (bm.bitsPerPixel == 1)
-    m_surface->PaintMono(bm.Mono(), from, to, m_textColor, m_bkColor, rop);
-  else
+  if (bm.bitsPerPixel != 1) {
     m_surface->PaintColor(bm.Color(), from, to, rop);
+    return TRUE;
+  }
+  m_surface->PaintMono(bm.Mono(), from, to, m_textColor, m_bkColor, rop);
+  m_lastMono = MonoCall{src, &bm, bm.data, bm.width, bm.height, bm.stride, x, w, h, xSrc, ySrc, wSrc, hSrc, rop,
+                        m_textColor, m_bkColor};
+  m_monoTicket = m_surface->RepeatTicket();
   return TRUE;
 }
 

@@ -49,10 +49,19 @@ class CDC : public CObject {
   // Copies from the bitmap selected into `src` (a memory context). A
   // monochrome source paints 1 in this context's background colour and 0
   // in its text colour, then `rop` applies.
-  BOOL BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop);
+  BOOL BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) {
+    if (Repeats(x, w, h, src, xSrc, ySrc, w, h, rop) && m_surface->RepeatMono(m_monoTicket, src->m_bitmap->Mono(), y))
+      return TRUE;
+    return Transfer(x, y, w, h, src, xSrc, ySrc, w, h, rop);
+  }
   // Stretches the source rectangle onto the destination one (nearest pixel;
   // a negative destination extent mirrors).
-  BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
+  BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
+    if (Repeats(x, w, h, src, xSrc, ySrc, wSrc, hSrc, rop) &&
+        m_surface->RepeatMono(m_monoTicket, src->m_bitmap->Mono(), y))
+      return TRUE;
+    return Transfer(x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, rop);
+  }
   // Draws `count` characters with the anchor at the top-left of the first
   // character cell, in the current colours and background mode.
   BOOL TextOut(int x, int y, const char* text, int count);
@@ -70,4 +79,32 @@ class CDC : public CObject {
   COLORREF m_textColor = RGB(0, 0, 0);
   COLORREF m_bkColor = RGB(255, 255, 255);
   int m_bkMode = OPAQUE;
+
+  // A transfer in full; a monochrome one is remembered for the next.
+  BOOL Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
+
+  // The last monochrome transfer but for its destination row, and the
+  // surface's ticket for it (0: none). The same transfer at another row,
+  // the next row of a bar, is painted again through the ticket: the checks
+  // here are made in the caller's loop, where most of them stay put.
+  struct MonoCall {
+    const CDC* src;
+    const GdiBitmap* bitmap;
+    const BYTE* bits;
+    int width, height, stride;
+    int x, w, h, xSrc, ySrc, wSrc, hSrc;
+    DWORD rop;
+    COLORREF c0, c1;
+  };
+  MonoCall m_lastMono{};
+  uint64_t m_monoTicket = 0;
+  bool Repeats(int x, int w, int h, const CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) const {
+    const MonoCall& last = m_lastMono;
+    if (m_monoTicket == 0 || src != last.src || x != last.x || w != last.w || h != last.h || xSrc != last.xSrc ||
+        ySrc != last.ySrc || wSrc != last.wSrc || hSrc != last.hSrc || rop != last.rop)
+      return false;
+    const GdiBitmap* bm = src->m_bitmap;
+    return bm == last.bitmap && bm->data == last.bits && bm->width == last.width && bm->height == last.height &&
+           bm->stride == last.stride && bm->bitsPerPixel == 1 && m_textColor == last.c0 && m_bkColor == last.c1;
+  }
 };

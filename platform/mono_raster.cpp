@@ -63,6 +63,8 @@ void MonoRaster::Reset(int width, int height) {
   // Nothing is painted into a raster without rows: it needs no line.
   m_line.resize(m_height > 0 ? static_cast<size_t>(m_stride) : 0);
   m_lineMemo.Forget();
+  m_repeatValid = false;
+  m_transfers.Next();
 }
 
 COLORREF MonoRaster::GetPixel(int x, int y) const {
@@ -108,9 +110,18 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
 }
 
+bool MonoRaster::RepeatMono(uint64_t ticket, const MonoView& bm, int y) {
+  if (!m_repeatValid || ticket != m_transfers.Now() || !m_repeat.From(bm) || y < 0 || y >= m_height ||
+      !m_lineMemo.SameSource(bm.bits + static_cast<int64_t>(m_repeat.src.y) * bm.stride + m_repeatSourceFirst))
+    return false;
+  m_repeatSpan.Store(Row(y), m_line.data());
+  return true;
+}
+
 void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
                                const RowTransfer& call) {
   m_repeatValid = false;
+  m_transfers.Next();
   Axis ax, ay;
   if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
   const BYTE index = static_cast<BYTE>(rop >> 16);

@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/raster.h"
@@ -40,6 +41,12 @@ class MonoRaster : public Surface {
 
   void PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) override;
   void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD rop) override;
+  // A class made from this one, which may paint otherwise, repeats
+  // nothing: every transfer reaches its paints.
+  uint64_t RepeatTicket() const override {
+    return m_repeatValid && typeid(*this) == typeid(MonoRaster) ? m_transfers.Now() : 0;
+  }
+  bool RepeatMono(uint64_t ticket, const MonoView& bits, int y) override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
   void PaintPolygon(const double* xy, int points, COLORREF c) override;
@@ -92,6 +99,9 @@ class MonoRaster : public Surface {
   bool m_repeatValid = false;
   Span m_repeatSpan;  // the destination bytes it paints
   int64_t m_repeatSourceFirst = 0;  // the first source byte read
+  // Counts the transfers made anew and the resizes: the ticket of the last
+  // transfer.
+  TransferCount m_transfers;
 };
 
 // PNG of a one-bit raster: dark pixels in `dark`, light ones in `light`

@@ -86,6 +86,7 @@ void Raster::Reset(int width, int height, COLORREF fill) {
   // The last transfer's span was clipped to the old size: the same transfer
   // on the new raster is made anew.
   m_repeat.valid = false;
+  m_transfers.Next();
 }
 
 COLORREF Raster::GetPixel(int x, int y) const {
@@ -191,6 +192,7 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
     return;
   }
   m_repeat.valid = false;
+  m_transfers.Next();
   Axis ax, ay;
   if (!ax.Setup(dst.x, dst.w, src.x, src.w, m_width) || !ay.Setup(dst.y, dst.h, src.y, src.h, m_height)) return;
   const BYTE index = static_cast<BYTE>(rop >> 16);
@@ -246,6 +248,14 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
   if (dst.h == 1 && src.h == 1 && lastSy >= 0 && lastSy == src.y) {
     m_repeat = Repeat{true, RowTransfer(bm, src, dst, c0, c1, rop), static_cast<size_t>(ax.first + kBegin) * 3};
   }
+}
+
+bool Raster::RepeatMono(uint64_t ticket, const MonoView& bm, int y) {
+  if (!m_repeat.valid || ticket != m_transfers.Now() || !m_repeat.transfer.From(bm) || y < 0 || y >= m_height ||
+      !m_rowMemo.SameSource(bm.bits + static_cast<size_t>(m_repeat.transfer.src.y) * bm.stride))
+    return false;
+  std::memcpy(Row(y) + m_repeat.offset, m_rowColours.data(), m_rowColours.size());
+  return true;
 }
 
 void Raster::PaintColor(const ColorView& img, Rect src, Rect dst, DWORD rop) {

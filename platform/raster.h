@@ -3,6 +3,7 @@
 #pragma once
 #include <cstdio>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/row_memo.h"
@@ -26,6 +27,17 @@ class Surface {
   virtual void PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) = 0;
   // A colour transfer, stretched as above.
   virtual void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD rop) = 0;
+
+  // The next row of a bar, cheaply. `RepeatTicket` names the last
+  // monochrome transfer when the surface can paint it again at another
+  // destination row (0 when it cannot). `RepeatMono` paints the transfer
+  // named by `ticket` again, its destination moved to row `y`, when it is
+  // still the last one, `bits` is still its source and the source row
+  // still holds the bits it was painted from; it returns false, painting
+  // nothing, otherwise, and the caller then makes the transfer in full.
+  // The defaults repeat nothing.
+  virtual uint64_t RepeatTicket() const { return 0; }
+  virtual bool RepeatMono(uint64_t /*ticket*/, const MonoView& /*bits*/, int /*y*/) { return false; }
   // A string whose first character cell has its top-left corner at (x, y),
   // turned counter-clockwise by `escapement` tenths of a degree (0, 900,
   // 1800 or 2700; other values take the nearest of these).
@@ -74,6 +86,12 @@ class Raster : public Surface {
 
   void PaintMono(const MonoView& bits, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) override;
   void PaintColor(const ColorView& pixels, Rect src, Rect dst, DWORD rop) override;
+  // A class made from this one, which may paint otherwise, repeats
+  // nothing: every transfer reaches its paints.
+  uint64_t RepeatTicket() const override {
+    return m_repeat.valid && typeid(*this) == typeid(Raster) ? m_transfers.Now() : 0;
+  }
+  bool RepeatMono(uint64_t ticket, const MonoView& bits, int y) override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
   void PaintPolygon(const double* xy, int points, COLORREF c) override;
@@ -103,6 +121,9 @@ class Raster : public Surface {
     RowTransfer transfer;
     size_t offset = 0;  // byte offset of the painted span within a row
   } m_repeat;
+  // Counts the monochrome transfers made anew and the resizes: the ticket
+  // of the last transfer.
+  TransferCount m_transfers;
   COLORREF m_lutColours[2] = {};
   bool m_lutValid = false;
   std::vector<BYTE> m_lut;  // 256 entries of 8 pixels

@@ -27,6 +27,28 @@ struct RowTransfer {
       : bits(bm.bits), stride(bm.stride), width(bm.width), height(bm.height), src(source), dstX(dst.x),
         dstW(dst.w), dstH(dst.h), c0(colour0), c1(colour1), rop(operation) {}
   bool operator==(const RowTransfer&) const = default;
+  // True when `bm` is this transfer's source bitmap.
+  bool From(const MonoView& bm) const {
+    return bits == bm.bits && stride == bm.stride && width == bm.width && height == bm.height;
+  }
+};
+
+// Numbers the transfers a surface makes, so that a device context can name
+// the last one: one surface never hands out the same number twice, even
+// when it is assigned another surface's contents.
+class TransferCount {
+ public:
+  TransferCount() = default;
+  TransferCount(const TransferCount&) {}
+  TransferCount& operator=(const TransferCount&) {
+    ++m_count;
+    return *this;
+  }
+  uint64_t Next() { return ++m_count; }
+  uint64_t Now() const { return m_count; }
+
+ private:
+  uint64_t m_count = 0;
 };
 
 // The source bytes a line of destination pixels was made from, and the

@@ -260,6 +260,28 @@ TEST(Blit, ARowFromAboveTheBitmapIsNotRepeated) {
   RowFromAboveTheBitmap<MonoRaster>();
 }
 
+template <class AnyRaster>
+void RowAfterAssignment() {
+  // A context remembers its last row transfer to paint it again at the
+  // next row. Once the raster has been assigned another raster's contents,
+  // whose last transfer was another one of the same bitmap, the context
+  // must paint its own transfer, not the other raster's.
+  const BYTE bits[2] = {0xC0, 0};  // ##......
+  AnyRaster a(16, 2), b(16, 2);
+  CDC da(&a), db(&b);
+  Source s(da, 8, 1, bits);
+  da.BitBlt(0, 0, 8, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  db.BitBlt(8, 0, 8, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  a = b;
+  da.BitBlt(0, 1, 8, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  EXPECT_EQ(Picture(a), "........##......\n##..............\n");
+}
+
+TEST(Blit, ARowPaintedAgainAfterAnAssignmentIsTheContextsOwn) {
+  RowAfterAssignment<Raster>();
+  RowAfterAssignment<MonoRaster>();
+}
+
 TEST(Blit, ARowPaintedAgainAfterAResizeIsClippedToTheNewRaster) {
   RowAfterResize<Raster>();
   RowAfterResize<MonoRaster>();
