@@ -118,7 +118,10 @@ struct Frame {
     vBegin = std::max(vBegin, first);
     vEnd = std::min(vEnd, first + count);
     if (!bounded) vEnd = std::min(vEnd, vBegin + kMaxBand);
-    for (int64_t v = vBegin; v < vEnd; ++v) Transfer(dc, mem, v);
+    // A copy on the stack, whose fields no transfer can change: they stay
+    // in registers through the loop.
+    const Frame frame = *this;
+    for (int64_t v = vBegin; v < vEnd; ++v) frame.Transfer(dc, mem, v);
   }
 };
 
