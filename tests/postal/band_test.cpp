@@ -8,7 +8,11 @@
 #include <chrono>
 #include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
+
+#include "postal/pattern.h"
+#include "tests/support/lcg.h"
 
 namespace {
 
@@ -190,6 +194,40 @@ TEST(Band, HugeScalesAreClippedToTheSurfaceAndThePositionStopsAtTheIntRange) {
       EXPECT_EQ(raster.GetPixel(0, 0) != kGrey, true);
       EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
     }
+  }
+}
+
+// Pattern characters standing for runs of 0 to 100 pixels (some of them
+// negative, some huge) into rows of every size up to 40 bytes: the bits are
+// those of the runs one by one, a run past the end is cut there, the
+// terminator ends the pattern, and no byte after the last one used is
+// touched.
+TEST(PatternBitRow, RunsOfAnyLengthGiveTheirBitsAndStopAtTheRowEnd) {
+  Lcg random{2026};
+  for (int trial = 0; trial < 500; ++trial) {
+    const int capacity = random(8) == 0 ? -random(3) : random(41);
+    int widths[4];
+    for (int& w : widths) w = random(10) == 0 ? -random(5) : random(12) == 0 ? INT_MAX - random(3) : random(101);
+    std::string pattern;
+    for (int i = random(40); i > 0; --i) pattern += static_cast<char>('0' + random(4));
+    if (random(4) == 0 && !pattern.empty()) pattern[static_cast<size_t>(random(static_cast<int>(pattern.size())))] = '\0';
+    const int length = static_cast<int>(pattern.size()) - random(3);
+    // '2' and '3' are dark, '0' and '1' light; each its own width.
+    std::vector<int> expected;  // one entry a pixel
+    const int64_t room = 8LL * std::max(capacity, 0);
+    for (int i = 0; i < length && pattern[static_cast<size_t>(i)] != '\0'; ++i) {
+      const int c = pattern[static_cast<size_t>(i)] - '0';
+      for (int64_t k = 0; k < widths[c] && static_cast<int64_t>(expected.size()) < room; ++k) expected.push_back(c >= 2);
+    }
+    std::vector<BYTE> row(static_cast<size_t>(std::max(capacity, 0)) + 8, 0xA5);
+    const int bytes = PatternBitRow(pattern.data(), length, row.data(), capacity, [&](char ch) -> PatternPixels {
+      return {ch >= '2', widths[ch - '0']};
+    });
+    SCOPED_TRACE(testing::Message() << "trial " << trial);
+    ASSERT_EQ(bytes, static_cast<int>((expected.size() + 7) / 8));
+    for (size_t i = 0; i < 8 * static_cast<size_t>(bytes); ++i)
+      ASSERT_EQ((row[i / 8] >> (7 - i % 8)) & 1, i < expected.size() ? expected[i] : 0) << "pixel " << i;
+    for (size_t i = static_cast<size_t>(bytes); i < row.size(); ++i) ASSERT_EQ(row[i], 0xA5) << "byte " << i;
   }
 }
 
