@@ -54,6 +54,23 @@ constexpr ElementBits MakeElementBits() {
 }
 constexpr ElementBits kElementBits = MakeElementBits();
 
+// The same for two elements in a row (a bar and the space after it, as
+// the rows run): their modules and bits together.
+struct ElementPairBits {
+  BYTE modules[2 * kBarOffset + 1][2 * kBarOffset + 1];
+  uint32_t bits[2 * kBarOffset + 1][2 * kBarOffset + 1];
+};
+constexpr ElementPairBits MakeElementPairBits() {
+  ElementPairBits t{};
+  for (int a = 1; a <= 2 * kBarOffset; ++a)
+    for (int b = 1; b <= 2 * kBarOffset; ++b) {
+      t.modules[a][b] = static_cast<BYTE>(kElementBits.modules[a] + kElementBits.modules[b]);
+      t.bits[a][b] = uint32_t{kElementBits.bits[a]} << kElementBits.modules[b] | kElementBits.bits[b];
+    }
+  return t;
+}
+constexpr ElementPairBits kElementPairBits = MakeElementPairBits();
+
 // Module widths up to 8 are drawn by spreading module bits: entry [m][b]
 // holds the 8m pixels of the eight modules of byte b at module width m,
 // the first in the top bit.
@@ -82,11 +99,9 @@ int SpreadRow(const int* elements, int count, int moduleWidth, BYTE* row) {
   int64_t total = 0;
   uint64_t held = 0;  // the last `fill` modules, in the low bits
   int fill = 0;
-  for (int i = 0; i < count; ++i) {
-    const unsigned e = static_cast<unsigned>(elements[i]);
-    if (e - 1 >= 2 * kBarOffset) continue;  // no element
-    const int k = kElementBits.modules[e];
-    held = held << k | kElementBits.bits[e];
+  // Appends k modules (at most 20, so that fill stays below 64).
+  auto add = [&](int k, uint32_t bits) {
+    held = held << k | bits;
     fill += k;
     total += k;
     if (fill >= 32) {
@@ -95,7 +110,22 @@ int SpreadRow(const int* elements, int count, int moduleWidth, BYTE* row) {
       std::memcpy(modules + moduleBytes, &word, 4);
       moduleBytes += 4;
     }
+  };
+  // One element alone: a value that is no element adds nothing.
+  auto addOne = [&](unsigned e) {
+    if (e - 1 < 2 * kBarOffset) add(kElementBits.modules[e], kElementBits.bits[e]);
+  };
+  int i = 0;
+  for (; i + 1 < count; i += 2) {
+    const unsigned a = static_cast<unsigned>(elements[i]), b = static_cast<unsigned>(elements[i + 1]);
+    if (a - 1 < 2 * kBarOffset && b - 1 < 2 * kBarOffset) {
+      add(kElementPairBits.modules[a][b], kElementPairBits.bits[a][b]);
+    } else {
+      addOne(a);
+      addOne(b);
+    }
   }
+  if (i < count) addOne(static_cast<unsigned>(elements[i]));
   if (fill > 0) {
     const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(held << (32 - fill)));
     std::memcpy(modules + moduleBytes, &word, 4);
