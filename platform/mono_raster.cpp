@@ -102,16 +102,16 @@ std::vector<BYTE> MonoRaster::Luminance() const {
 void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
   if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0 || bm.stride <= 0) return;
   const RowTransfer call(bm, src, dst, c0, c1, rop);
-  if (m_repeatValid && dst.y >= 0 && dst.y < m_height && call == m_repeat &&
-      m_lineMemo.SameSource(bm.bits + static_cast<int64_t>(src.y) * bm.stride + m_repeatSourceFirst)) {
-    m_repeatSpan.Store(Row(dst.y), m_line.data());
-    return;
-  }
+  if (m_repeatValid && call == m_repeat && RepeatAt(bm, dst.y)) return;
   PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
 }
 
 bool MonoRaster::RepeatMono(uint64_t ticket, const MonoView& bm, int y) {
-  if (!m_repeatValid || ticket != m_transfers.Now() || !m_repeat.From(bm) || y < 0 || y >= m_height ||
+  return m_repeatValid && ticket == m_transfers.Now() && m_repeat.From(bm) && RepeatAt(bm, y);
+}
+
+bool MonoRaster::RepeatAt(const MonoView& bm, int y) {
+  if (y < 0 || y >= m_height ||
       !m_lineMemo.SameSource(bm.bits + static_cast<int64_t>(m_repeat.src.y) * bm.stride + m_repeatSourceFirst))
     return false;
   m_repeatSpan.Store(Row(y), m_line.data());

@@ -74,6 +74,10 @@ class MonoRaster : public Surface {
     }
   };
 
+  // The last one-row transfer, from `bm` (its source), painted again at
+  // row `y` when that row is inside the raster and the source row still
+  // holds the bits its line was made from.
+  bool RepeatAt(const MonoView& bm, int y);
   // A transfer that is not the last one again: the line made anew.
   [[gnu::noinline]] void PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
                                        const RowTransfer& call);

@@ -185,12 +185,7 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
   if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0) return;
   // The next row of a drawing that paints one source row again and again
   // (the rows of a bar): the same transfer one row further on is a copy.
-  if (m_repeat.valid && dst.h == 1 && src.h == 1 && dst.y >= 0 && dst.y < m_height && src.y >= 0 &&
-      src.y < bm.height && RowTransfer(bm, src, dst, c0, c1, rop) == m_repeat.transfer &&
-      m_rowMemo.SameSource(bm.bits + static_cast<size_t>(src.y) * bm.stride)) {
-    std::memcpy(Row(dst.y) + m_repeat.offset, m_rowColours.data(), m_rowColours.size());
-    return;
-  }
+  if (m_repeat.valid && RowTransfer(bm, src, dst, c0, c1, rop) == m_repeat.transfer && RepeatAt(bm, dst.y)) return;
   m_repeat.valid = false;
   m_transfers.Next();
   Axis ax, ay;
@@ -251,7 +246,11 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
 }
 
 bool Raster::RepeatMono(uint64_t ticket, const MonoView& bm, int y) {
-  if (!m_repeat.valid || ticket != m_transfers.Now() || !m_repeat.transfer.From(bm) || y < 0 || y >= m_height ||
+  return m_repeat.valid && ticket == m_transfers.Now() && m_repeat.transfer.From(bm) && RepeatAt(bm, y);
+}
+
+bool Raster::RepeatAt(const MonoView& bm, int y) {
+  if (y < 0 || y >= m_height ||
       !m_rowMemo.SameSource(bm.bits + static_cast<size_t>(m_repeat.transfer.src.y) * bm.stride))
     return false;
   std::memcpy(Row(y) + m_repeat.offset, m_rowColours.data(), m_rowColours.size());

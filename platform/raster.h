@@ -99,6 +99,10 @@ class Raster : public Surface {
   void PaintRing(double cx, double cy, double outer, double inner, COLORREF c) override;
 
  private:
+  // The last one-row transfer, from `bm` (its source), painted again at
+  // row `y` when that row is inside the raster and the source row still
+  // holds the bits its colours were made from.
+  bool RepeatAt(const MonoView& bm, int y);
   // The colours of destination pixels kBegin..kEnd-1 of one row of a
   // monochrome transfer, written to `out` (3 bytes a pixel).
   void ExpandMonoRow(const BYTE* srow, int64_t srcFirst, int64_t srcCount, int64_t count, bool mirror,
