@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "postal/pattern.h"
+#include "tests/support/bit_rows.h"
 #include "tests/support/lcg.h"
 
 namespace {
@@ -224,10 +225,7 @@ TEST(PatternBitRow, RunsOfAnyLengthGiveTheirBitsAndStopAtTheRowEnd) {
       return {ch >= '2', widths[ch - '0']};
     });
     SCOPED_TRACE(testing::Message() << "trial " << trial);
-    ASSERT_EQ(bytes, static_cast<int>((expected.size() + 7) / 8));
-    for (size_t i = 0; i < 8 * static_cast<size_t>(bytes); ++i)
-      ASSERT_EQ((row[i / 8] >> (7 - i % 8)) & 1, i < expected.size() ? expected[i] : 0) << "pixel " << i;
-    for (size_t i = static_cast<size_t>(bytes); i < row.size(); ++i) ASSERT_EQ(row[i], 0xA5) << "byte " << i;
+    ASSERT_TRUE(RowHolds(row, bytes, expected, 0xA5));
   }
 }
 
