@@ -204,6 +204,18 @@ bool WriteAll(int fd, const BYTE* data, size_t size) {
   return true;
 }
 
+// Gives the unnamed file `fd` the name `path`. Where the kernel lets a
+// process link a file it opened itself, the descriptor is linked directly;
+// elsewhere through its /proc entry, a longer walk. Fails with EEXIST when
+// the name is taken.
+bool LinkUnnamed(int fd, const char* path) {
+  if (::linkat(fd, "", AT_FDCWD, path, AT_EMPTY_PATH) == 0) return true;
+  if (errno != ENOENT && errno != EPERM && errno != EINVAL) return false;
+  char proc[64];
+  std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+  return ::linkat(AT_FDCWD, proc, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
+}
+
 }  // namespace
 
 bool MakeParentDirectories(const std::string& path, std::string& error) {
@@ -240,9 +252,7 @@ bool WriteWholeFile(const char* path, const void* data, size_t size, std::string
   if (unnamed >= 0) {
     const bool written = WriteAll(unnamed, bytes, size);
     const int writeErrno = errno;
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", unnamed);
-    bool named = written && ::linkat(AT_FDCWD, proc, AT_FDCWD, target.c_str(), AT_SYMLINK_FOLLOW) == 0;
+    bool named = written && LinkUnnamed(unnamed, target.c_str());
     if (written && !named && errno == EEXIST) {
       for (int attempt = 0; attempt < 16 && !named; ++attempt) {
         uint64_t nonce = 0;
@@ -250,7 +260,7 @@ bool WriteWholeFile(const char* path, const void* data, size_t size, std::string
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".%016llx", static_cast<unsigned long long>(nonce));
         const std::string temp = dir + "." + base + suffix;
-        if (::linkat(AT_FDCWD, proc, AT_FDCWD, temp.c_str(), AT_SYMLINK_FOLLOW) != 0) {
+        if (!LinkUnnamed(unnamed, temp.c_str())) {
           if (errno == EEXIST) continue;
           break;
         }
