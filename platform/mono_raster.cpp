@@ -47,8 +47,6 @@ inline BYTE ColourBits(BYTE v, bool light0, bool light1) {
 
 }  // namespace
 
-bool IsLightColour(COLORREF c) { return GetRValue(c) * 77 + GetGValue(c) * 150 + GetBValue(c) * 29 >= 128 * 256; }
-
 MonoRaster::Span::Span(int64_t x0, int64_t x1)
     : firstByte(static_cast<size_t>(x0 >> 3)),
       bytes(static_cast<size_t>(((x1 - 1) >> 3) - (x0 >> 3) + 1)),
@@ -227,6 +225,13 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
       lastSy = sy;
     }
     BYTE* drow = Row(static_cast<int>(ay.first + ky));
+    if (sourceOnly && ay.srcCount == 1) {
+      // Every line takes the one source row (a band): the line on each
+      // row to the end, one step of the stride apart.
+      const BYTE* line = m_line.data();
+      for (int64_t k = ky; k < ay.kEnd; ++k, drow += m_stride) span.Store(drow, line);
+      break;
+    }
     if (sourceOnly) {
       span.Store(drow, m_line.data());
     } else {

@@ -11,7 +11,9 @@
 
 // True when a colour is light: its luminance is at least half. A one-bit
 // raster keeps light pixels as 1 and dark ones as 0.
-bool IsLightColour(COLORREF c);
+inline bool IsLightColour(COLORREF c) {
+  return GetRValue(c) * 77 + GetGValue(c) * 150 + GetBValue(c) * 29 >= 128 * 256;
+}
 
 // Pixels are bits, most significant first, 1 for light (white) and 0 for
 // dark (black), `Stride()` bytes a row. Every operation of a surface paints
