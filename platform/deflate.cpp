@@ -161,37 +161,50 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
 
 // ---- Huffman codes ---------------------------------------------------------
 
-// Code lengths of at most `limit` bits for symbols of the given counts
-// (0 for unused symbols). One used symbol takes one bit. Beyond the limit
-// the counts are halved and the code made again, which converges.
-void CodeLengths(const uint32_t* counts, int n, int limit, uint8_t* lengths) {
+// The symbols of an alphabet that occur (a count above 0), in order: the
+// loops over an alphabet below visit only these.
+struct SymbolList {
+  uint16_t symbol[288];
+  int count = 0;
+  SymbolList(const uint32_t* counts, int n) {
+    for (int s = 0; s < n; ++s) {
+      symbol[count] = static_cast<uint16_t>(s);
+      count += counts[s] != 0;
+    }
+  }
+};
+
+// Code lengths of at most `limit` bits for the `used` symbols of the given
+// counts; the other symbols of the n get 0. One used symbol takes one bit.
+// Beyond the limit the counts are halved and the code made again, which
+// converges.
+void CodeLengths(const uint32_t* counts, const SymbolList& used, int n, int limit, uint8_t* lengths) {
   std::fill(lengths, lengths + n, 0);
+  const int m = used.count;
+  if (m == 0) return;
+  if (m == 1) {
+    lengths[used.symbol[0]] = 1;
+    return;
+  }
   uint32_t weight[kLiteralSymbols];
-  std::copy(counts, counts + n, weight);
+  for (int k = 0; k < m; ++k) weight[k] = counts[used.symbol[k]];
   for (;;) {
-    // Nodes: leaves 0..n-1, inner nodes after; two queues (sorted leaves,
+    // Nodes: leaves 0..m-1, inner nodes after; two queues (sorted leaves,
     // and inner nodes as made, which come out sorted) give the tree.
     // Leaves sorted by weight, then symbol: both in one key.
     uint64_t keys[kLiteralSymbols];
-    int used = 0;
-    for (int i = 0; i < n; ++i)
-      if (weight[i] > 0) keys[used++] = uint64_t{weight[i]} << 16 | static_cast<uint64_t>(i);
-    if (used == 0) return;
-    if (used == 1) {
-      lengths[keys[0] & 0xFFFF] = 1;
-      return;
-    }
-    std::sort(keys, keys + used);
+    for (int k = 0; k < m; ++k) keys[k] = uint64_t{weight[k]} << 16 | used.symbol[k];
+    std::sort(keys, keys + m);
     int leaves[kLiteralSymbols];
     uint64_t nodeWeight[2 * kLiteralSymbols];
     int parent[2 * kLiteralSymbols];
-    for (int i = 0; i < used; ++i) leaves[i] = static_cast<int>(keys[i] & 0xFFFF), nodeWeight[i] = keys[i] >> 16;
-    int nextLeaf = 0, nextInner = used, made = used;
+    for (int i = 0; i < m; ++i) leaves[i] = static_cast<int>(keys[i] & 0xFFFF), nodeWeight[i] = keys[i] >> 16;
+    int nextLeaf = 0, nextInner = m, made = m;
     auto take = [&]() {
-      if (nextLeaf < used && (nextInner >= made || nodeWeight[nextLeaf] <= nodeWeight[nextInner])) return nextLeaf++;
+      if (nextLeaf < m && (nextInner >= made || nodeWeight[nextLeaf] <= nodeWeight[nextInner])) return nextLeaf++;
       return nextInner++;
     };
-    while (made < 2 * used - 1) {
+    while (made < 2 * m - 1) {
       const int a = take(), b = take();
       nodeWeight[made] = nodeWeight[a] + nodeWeight[b];
       parent[a] = parent[b] = made;
@@ -204,14 +217,13 @@ void CodeLengths(const uint32_t* counts, int n, int limit, uint8_t* lengths) {
     int longest = 0;
     for (int i = made - 2; i >= 0; --i) {
       depth[i] = depth[parent[i]] + 1;
-      if (i < used) longest = std::max(longest, depth[i]);
+      if (i < m) longest = std::max(longest, depth[i]);
     }
     if (longest <= limit) {
-      for (int i = 0; i < used; ++i) lengths[leaves[i]] = static_cast<uint8_t>(depth[i]);
+      for (int i = 0; i < m; ++i) lengths[leaves[i]] = static_cast<uint8_t>(depth[i]);
       return;
     }
-    for (int i = 0; i < n; ++i)
-      if (weight[i] > 0) weight[i] = std::max<uint32_t>(1, weight[i] >> 1);
+    for (int k = 0; k < m; ++k) weight[k] = std::max<uint32_t>(1, weight[k] >> 1);
   }
 }
 
@@ -225,12 +237,14 @@ void AtLeastTwo(uint32_t* counts, int n) {
 }
 
 // The canonical codes of the lengths (RFC 1951, 3.2.2), bit-reversed to be
-// written least significant first.
-constexpr void CanonicalCodes(const uint8_t* lengths, int n, uint16_t* codes) {
+// written least significant first, for the m symbols listed (in order;
+// every symbol with a length must be among them, and the codes of the
+// others are left as they are).
+constexpr void CanonicalCodesOf(const uint8_t* lengths, const uint16_t* symbols, int m, uint16_t* codes) {
   // Four tallies, added up after: most lengths repeat, and a single tally
   // would wait for its own last increment at nearly every symbol.
   int tally[4][16] = {};
-  for (int i = 0; i < n; ++i) ++tally[i & 3][lengths[i] & 15];
+  for (int k = 0; k < m; ++k) ++tally[k & 3][lengths[symbols[k]] & 15];
   int count[16] = {};
   for (int bits = 1; bits < 16; ++bits) count[bits] = tally[0][bits] + tally[1][bits] + tally[2][bits] + tally[3][bits];
   int next[16] = {};
@@ -239,8 +253,17 @@ constexpr void CanonicalCodes(const uint8_t* lengths, int n, uint16_t* codes) {
     code = (code + count[bits - 1]) << 1;
     next[bits] = code;
   }
-  for (int i = 0; i < n; ++i)
-    codes[i] = lengths[i] ? static_cast<uint16_t>(ReverseBits(next[lengths[i]]++, lengths[i])) : 0;
+  for (int k = 0; k < m; ++k) {
+    const int s = symbols[k];
+    codes[s] = lengths[s] ? static_cast<uint16_t>(ReverseBits(next[lengths[s]]++, lengths[s])) : 0;
+  }
+}
+
+// The same for all n symbols.
+constexpr void CanonicalCodes(const uint8_t* lengths, int n, uint16_t* codes) {
+  uint16_t all[288] = {};
+  for (int s = 0; s < n; ++s) all[s] = static_cast<uint16_t>(s);
+  CanonicalCodesOf(lengths, all, n, codes);
 }
 
 
@@ -313,13 +336,14 @@ constexpr std::array<uint8_t, kDistanceSymbols> kDistanceExtra = [] {
   return extra;
 }();
 
-// The bits the tokens take in codes of these lengths (without the header).
-uint64_t DataBits(const uint32_t* literalCounts, const uint32_t* distanceCounts, const uint8_t* literalLengths,
-                  const uint8_t* distanceLengths) {
+// The bits the tokens of the listed symbols take in codes of these
+// lengths, with each symbol's extra bits (the header aside).
+uint64_t DataBits(const uint32_t* counts, const SymbolList& used, const uint8_t* lengths, const uint8_t* extra) {
   uint64_t bits = 0;
-  for (int s = 0; s < kLiteralSymbols; ++s) bits += uint64_t{literalCounts[s]} * (literalLengths[s] + kLiteralExtra[s]);
-  for (int s = 0; s < kDistanceSymbols; ++s)
-    bits += uint64_t{distanceCounts[s]} * (distanceLengths[s] + kDistanceExtra[s]);
+  for (int k = 0; k < used.count; ++k) {
+    const int s = used.symbol[k];
+    bits += uint64_t{counts[s]} * (lengths[s] + extra[s]);
+  }
   return bits;
 }
 
@@ -368,8 +392,9 @@ struct DynamicHeader {
       }
     }
     AtLeastTwo(counts, 19);
-    CodeLengths(counts, 19, 7, lengthLengths);
-    CanonicalCodes(lengthLengths, 19, lengthCodesOf);
+    const SymbolList used(counts, 19);
+    CodeLengths(counts, used, 19, 7, lengthLengths);
+    CanonicalCodesOf(lengthLengths, used.symbol, used.count, lengthCodesOf);
     lengthCodes = 19;
     while (lengthCodes > 4 && lengthLengths[kOrder[lengthCodes - 1]] == 0) --lengthCodes;
     bits = 5 + 5 + 4 + 3 * lengthCodes;
@@ -429,21 +454,26 @@ BYTE* WriteBlock(const std::vector<Token>& tokens, BYTE* out) {
       }
     }
     literalCounts[kEndOfBlock] = 1;
-    const uint64_t fixedBits = DataBits(literalCounts, distanceCounts, kFixed.literalLengths, kFixed.distanceLengths);
-    BlockCodes own;
     uint32_t ownDistanceCounts[kDistanceSymbols];
     std::copy(distanceCounts, distanceCounts + kDistanceSymbols, ownDistanceCounts);
     AtLeastTwo(ownDistanceCounts, kDistanceSymbols);
-    CodeLengths(literalCounts, kLiteralSymbols, 15, own.literalLengths);
-    CodeLengths(ownDistanceCounts, kDistanceSymbols, 15, own.distanceLengths);
+    // The distances given a count only to make a complete code have none
+    // in distanceCounts: they add no bits.
+    const SymbolList literals(literalCounts, kLiteralSymbols), distances(ownDistanceCounts, kDistanceSymbols);
+    const uint64_t fixedBits = DataBits(literalCounts, literals, kFixed.literalLengths, kLiteralExtra.data()) +
+                               DataBits(distanceCounts, distances, kFixed.distanceLengths, kDistanceExtra.data());
+    BlockCodes own;
+    CodeLengths(literalCounts, literals, kLiteralSymbols, 15, own.literalLengths);
+    CodeLengths(ownDistanceCounts, distances, kDistanceSymbols, 15, own.distanceLengths);
     DynamicHeader header;
     header.Make(own);
-    const uint64_t ownBits =
-        header.bits + DataBits(literalCounts, distanceCounts, own.literalLengths, own.distanceLengths);
+    const uint64_t ownBits = header.bits +
+                             DataBits(literalCounts, literals, own.literalLengths, kLiteralExtra.data()) +
+                             DataBits(distanceCounts, distances, own.distanceLengths, kDistanceExtra.data());
     if (ownBits < fixedBits) {
       w.Put(2, 2);  // codes of its own
-      CanonicalCodes(own.literalLengths, 288, own.literalCodes);
-      CanonicalCodes(own.distanceLengths, 32, own.distanceCodes);
+      CanonicalCodesOf(own.literalLengths, literals.symbol, literals.count, own.literalCodes);
+      CanonicalCodesOf(own.distanceLengths, distances.symbol, distances.count, own.distanceCodes);
       header.Write(w);
       WriteTokens(w, tokens, own);
       return w.Finish();
