@@ -105,7 +105,11 @@ void PDF417::ShowBitRow(CDC* dc, int* x, int* y, float scale) {
 void PDF417::Show(CDC* dc, int x, int y, float scale) {
   if (dc == nullptr) return;
   if (GenPDF(m_text, m_rowRatio, m_columnRatio) < 0) return;
+  ShowGenerated(dc, x, y, scale);
+}
 
+void PDF417::ShowGenerated(CDC* dc, int x, int y, float scale) {
+  if (dc == nullptr) return;
   // Refuse what cannot be drawn whole: a row wider than the bit row, a
   // height that overflows, or a drawing past the range of positions.
   if (m_moduleWidth < 1 || RowPixels() > 8LL * kBitRowSize) return;

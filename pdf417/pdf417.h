@@ -66,6 +66,11 @@ class PDF417 : public CObject {
   // top-left corner (the start pattern; no quiet zone) at (x, y). Draws
   // nothing when the generation fails or the settings cannot be drawn.
   void Show(CDC* dc, int x, int y, float scale);
+  // Draws the symbol that the last GenPDF made, as Show does once it has
+  // generated it, for a host that has called GenPDF itself (to learn the
+  // rows and columns, say) and changed nothing since. After a failed GenPDF,
+  // or on a new object, it draws whatever the members hold, or nothing.
+  void ShowGenerated(CDC* dc, int x, int y, float scale);
   // The pipeline on the m_textLength bytes at `data`: the number of data
   // codewords, or -1.
   int GenPDF(unsigned char* data, int rowRatio, int columnRatio);

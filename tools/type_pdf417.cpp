@@ -45,7 +45,9 @@ class Pdf417Symbol : public Symbol {
     return {-quiet, -quiet, (upright ? across : down) + quiet, (upright ? down : across) + quiet};
   }
 
-  void Draw(CDC* dc, int x, int y) override { m_symbol.Show(dc, x, y, m_scale); }
+  // The symbol was generated when it was made (its size is known from
+  // that): it is drawn without generating it again.
+  void Draw(CDC* dc, int x, int y) override { m_symbol.ShowGenerated(dc, x, y, m_scale); }
 
  private:
   PDF417 m_symbol;

@@ -191,4 +191,40 @@ TEST(Drawing, TheRasterClips) {
     }
 }
 
+TEST(Drawing, ASymbolGeneratedBeforeIsDrawnAsShowDrawsIt) {
+  struct Case {
+    const char* text;
+    int level, orientation;
+    float scale;
+  };
+  const Case cases[] = {{"", 1, 0, 1.0f}, {"TICKET 000123 SEAT 17", 2, 0, 1.5f}, {"\x01\xff bytes", 4, 1, 0.75f}};
+  for (const Case& c : cases) {
+    PDF417 shown, generated;
+    for (PDF417* p : {&shown, &generated}) {
+      p->m_textLength = static_cast<int>(std::strlen(c.text));
+      std::memcpy(p->m_text, c.text, static_cast<size_t>(p->m_textLength));
+      p->m_securityLevel = c.level;
+      p->m_orientation = c.orientation;
+    }
+    Raster a(400, 400), b(400, 400);
+    CDC da(&a), db(&b);
+    shown.Show(&da, 3, 4, c.scale);
+    ASSERT_GE(generated.GenPDF(generated.m_text, generated.m_rowRatio, generated.m_columnRatio), 0);
+    // Drawn twice: the drawing leaves the generated symbol as it was.
+    for (int round = 0; round < 2; ++round) {
+      b.Reset(400, 400);
+      generated.ShowGenerated(&db, 3, 4, c.scale);
+      ASSERT_EQ(std::memcmp(a.Row(0), b.Row(0), 3 * 400 * 400), 0) << c.text << " round " << round;
+    }
+  }
+  // A new object has no symbol to draw.
+  PDF417 fresh;
+  BoundsSurface nothing;
+  {
+    CDC dc(&nothing);
+    fresh.ShowGenerated(&dc, 0, 0, 1.0f);
+  }
+  EXPECT_TRUE(nothing.Empty());
+}
+
 }  // namespace
