@@ -6,6 +6,10 @@
 #include <cstring>
 #include <memory>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // The low `count` bits of v (at most 16) in reverse order, through a
@@ -80,10 +84,21 @@ struct Token {
 
 // ---- Finding matches -------------------------------------------------------
 
-// How many bytes from `a` equal those `distance` before, up to `limit`.
+// How many bytes from `a` equal those `distance` before, up to `limit`:
+// sixteen bytes a step where the processor compares them at once, then
+// eight, then one.
 inline size_t MatchLength(const BYTE* a, size_t distance, size_t limit) {
   const BYTE* b = a - distance;
   size_t n = 0;
+#if defined(__SSE2__)
+  while (n + 16 <= limit) {
+    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
+    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
+    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFF;
+    if (differ) return n + static_cast<size_t>(__builtin_ctz(differ));
+    n += 16;
+  }
+#endif
   while (n + 8 <= limit) {
     uint64_t x, y;
     std::memcpy(&x, a + n, 8);
@@ -498,7 +513,24 @@ uint32_t LinesAdler32(const BYTE* data, size_t lineBytes, size_t lines, const st
       // weighted gains the running sum after each byte: byte i is counted
       // n - i times.
       sum = weighted = 0;
-      for (size_t i = 0; i < lineBytes; ++i) {
+      size_t i = 0;
+#if defined(__SSE2__)
+      // Sixteen bytes x_0..x_15 at a time: the running sum enters weighted
+      // 16 times, and byte k 16 - k times.
+      const __m128i zero = _mm_setzero_si128();
+      const __m128i first = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9), second = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+      for (; i + 16 <= lineBytes; i += 16) {
+        const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+        const __m128i bytes = _mm_sad_epu8(v, zero);  // the sums of each half, in 64-bit lanes
+        const __m128i terms = _mm_add_epi32(_mm_madd_epi16(_mm_unpacklo_epi8(v, zero), first),
+                                            _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), second));
+        uint32_t t[4];
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(t), terms);
+        weighted += 16 * sum + t[0] + t[1] + t[2] + t[3];
+        sum += static_cast<uint64_t>(_mm_cvtsi128_si32(bytes)) + static_cast<uint64_t>(_mm_extract_epi16(bytes, 4));
+      }
+#endif
+      for (; i < lineBytes; ++i) {
         sum += line[i];
         weighted += sum;
       }
