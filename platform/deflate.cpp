@@ -148,9 +148,13 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
         best = whole ? limit : MatchLength(data + p, lineBytes, limit);
         distance = lineBytes;
       }
+      // A match longer than the best so far reaches the byte just past it:
+      // where that byte differs, the match is not looked at.
       if (best < limit && p >= 1) {
-        const size_t r = MatchLength(data + p, 1, limit);
-        if (r > best) best = r, distance = 1;
+        if (data[p + best] == data[p + best - 1]) {
+          const size_t r = MatchLength(data + p, 1, limit);
+          if (r > best) best = r, distance = 1;
+        }
       } else if (lineBytes > 1024 && p >= 1 && data[p - 1] == data[p] && MatchLength(data + p, 1, limit) == limit) {
         distance = 1;  // as long, and ten or more bits shorter
       }
@@ -158,7 +162,8 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
         const uint32_t h = Hash4(data + p, kHashBits);
         const uint32_t at = seen[h];
         seen[h] = static_cast<uint32_t>(p);
-        if (at != UINT32_MAX && p - at <= kWindow && p - at != lineBytes && p - at != 1) {
+        if (at != UINT32_MAX && p - at <= kWindow && p - at != lineBytes && p - at != 1 &&
+            data[p + best] == data[at + best]) {
           const size_t r = MatchLength(data + p, p - at, limit);
           if (r > best) best = r, distance = p - at;
         }
