@@ -70,7 +70,7 @@ class MonoRaster : public Surface {
       row += firstByte;
       const size_t last = bytes - 1;
       const BYTE keepFirst = row[0] & ~firstMask, keepLast = row[last] & ~lastMask;
-      std::memcpy(row, line, bytes);
+      CopyBytes(row, line, bytes);
       row[0] = static_cast<BYTE>((line[0] & firstMask) | keepFirst);
       row[last] = static_cast<BYTE>((line[last] & lastMask) | keepLast);
     }

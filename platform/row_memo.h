@@ -9,6 +9,7 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/bytes.h"
 #include "platform/types.h"
 #include "platform/views.h"
 
@@ -59,11 +60,11 @@ class LineMemo {
   // True when the line was made from this key and these bytes.
   bool Holds(const int64_t* key, const BYTE* bytes, size_t count) const {
     return m_valid && std::equal(key, key + N, m_key) && m_source.size() == count &&
-           std::memcmp(m_source.data(), bytes, count) == 0;
+           EqualBytes(m_source.data(), bytes, count);
   }
   // True when `bytes` start with the source bytes kept (as many as those).
   bool SameSource(const BYTE* bytes) const {
-    return m_valid && std::memcmp(m_source.data(), bytes, m_source.size()) == 0;
+    return m_valid && EqualBytes(m_source.data(), bytes, m_source.size());
   }
   void Keep(const int64_t* key, const BYTE* bytes, size_t count) {
     m_source.assign(bytes, bytes + count);

@@ -1,0 +1,78 @@
+// Short byte ranges compared and copied inline: the rows of a symbol are a
+// few dozen bytes, where a library call costs more than the work. Sixteen
+// bytes a step where SSE2 is there, eight elsewhere; the last step overlaps
+// the one before it rather than running byte by byte.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+#include "platform/types.h"
+
+inline uint64_t LoadBytes8(const BYTE* p) {
+  uint64_t v;
+  std::memcpy(&v, p, 8);
+  return v;
+}
+inline uint32_t LoadBytes4(const BYTE* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
+// True when the n bytes at a and b are the same.
+inline bool EqualBytes(const BYTE* a, const BYTE* b, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    auto same = [&](size_t i) {
+      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+      return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
+    };
+    for (size_t i = 0; i + 16 < n; i += 16)
+      if (!same(i)) return false;
+    return same(n - 16);
+  }
+#endif
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8)
+      if (LoadBytes8(a + i) != LoadBytes8(b + i)) return false;
+    return LoadBytes8(a + n - 8) == LoadBytes8(b + n - 8);
+  }
+  if (n >= 4) return LoadBytes4(a) == LoadBytes4(b) && LoadBytes4(a + n - 4) == LoadBytes4(b + n - 4);
+  for (size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+// Copies n bytes from src to dst (the ranges do not overlap).
+inline void CopyBytes(BYTE* dst, const BYTE* src, size_t n) {
+#if defined(__SSE2__)
+  if (n >= 16) {
+    auto move = [&](size_t i) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
+                       _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
+    };
+    for (size_t i = 0; i + 16 < n; i += 16) move(i);
+    move(n - 16);
+    return;
+  }
+#endif
+  if (n >= 8) {
+    for (size_t i = 0; i + 8 < n; i += 8) std::memcpy(dst + i, src + i, 8);
+    std::memcpy(dst + n - 8, src + n - 8, 8);
+    return;
+  }
+  if (n >= 4) {
+    const uint32_t head = LoadBytes4(src), tail = LoadBytes4(src + n - 4);
+    std::memcpy(dst, &head, 4);
+    std::memcpy(dst + n - 4, &tail, 4);
+    return;
+  }
+  for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+}
+
