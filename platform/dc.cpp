@@ -104,8 +104,7 @@ BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int
     return TRUE;
   }
   m_surface->PaintMono(bm.Mono(), from, to, m_textColor, m_bkColor, rop);
-  m_lastMono = MonoCall{src, &bm, bm.data, bm.width, bm.height, bm.stride, x, w, h, xSrc, ySrc, wSrc, hSrc, rop,
-                        m_textColor, m_bkColor};
+  m_lastMono = MonoCall{src, &bm, x, w, h, xSrc, ySrc, wSrc, hSrc, rop, m_textColor, m_bkColor};
   m_monoTicket = m_surface->RepeatTicket();
   return TRUE;
 }

@@ -86,12 +86,11 @@ class CDC : public CObject {
   // The last monochrome transfer but for its destination row, and the
   // surface's ticket for it (0: none). The same transfer at another row,
   // the next row of a bar, is painted again through the ticket: the checks
-  // here are made in the caller's loop, where most of them stay put.
+  // here are made in the caller's loop, where most of them stay put. The
+  // bitmap's bits and size are the surface's to check (it reads them).
   struct MonoCall {
     const CDC* src;
     const GdiBitmap* bitmap;
-    const BYTE* bits;
-    int width, height, stride;
     int x, w, h, xSrc, ySrc, wSrc, hSrc;
     DWORD rop;
     COLORREF c0, c1;
@@ -104,7 +103,6 @@ class CDC : public CObject {
         ySrc != last.ySrc || wSrc != last.wSrc || hSrc != last.hSrc || rop != last.rop)
       return false;
     const GdiBitmap* bm = src->m_bitmap;
-    return bm == last.bitmap && bm->data == last.bits && bm->width == last.width && bm->height == last.height &&
-           bm->stride == last.stride && bm->bitsPerPixel == 1 && m_textColor == last.c0 && m_bkColor == last.c1;
+    return bm == last.bitmap && bm->bitsPerPixel == 1 && m_textColor == last.c0 && m_bkColor == last.c1;
   }
 };
