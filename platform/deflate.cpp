@@ -10,6 +10,8 @@
 #include <emmintrin.h>
 #endif
 
+#include "platform/bytes.h"
+
 namespace {
 
 // The low `count` bits of v (at most 16) in reverse order, through a
@@ -559,7 +561,7 @@ uint32_t LinesAdler32(const BYTE* data, size_t lineBytes, size_t lines, const st
 void WriteScanlines(const BYTE* rows, size_t rowBytes, size_t stride, size_t lines, BYTE* out) {
   for (size_t y = 0; y < lines; ++y, out += rowBytes + 1) {
     out[0] = 0;
-    std::memcpy(out + 1, rows + y * stride, rowBytes);
+    CopyBytes(out + 1, rows + y * stride, rowBytes);
   }
 }
 
@@ -574,7 +576,7 @@ void DeflateRows(const BYTE* rows, size_t rowBytes, size_t stride, int height, s
   // (Bytes, not packed bits: read at every match, a bit costs a shift and a mask.)
   std::vector<uint8_t> sameAbove(lines);
   for (size_t y = 1; y < lines; ++y)
-    sameAbove[y] = std::memcmp(&data[y * lineBytes], &data[(y - 1) * lineBytes], lineBytes) == 0;
+    sameAbove[y] = EqualBytes(&data[y * lineBytes], &data[(y - 1) * lineBytes], lineBytes);
   std::vector<Token> tokens;
   tokens.reserve(size / 4 + 16);  // text rows and stacked rows are mostly bytes of their own
   FindMatches(data.get(), size, lineBytes, sameAbove, tokens);
