@@ -75,4 +75,3 @@ inline void CopyBytes(BYTE* dst, const BYTE* src, size_t n) {
   }
   for (size_t i = 0; i < n; ++i) dst[i] = src[i];
 }
-

@@ -50,9 +50,7 @@ class CDC : public CObject {
   // monochrome source paints 1 in this context's background colour and 0
   // in its text colour, then `rop` applies.
   BOOL BitBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, DWORD rop) {
-    if (Repeats(x, w, h, src, xSrc, ySrc, w, h, rop) && m_surface->RepeatMono(m_monoTicket, src->m_bitmap->Mono(), y))
-      return TRUE;
-    return Transfer(x, y, w, h, src, xSrc, ySrc, w, h, rop);
+    return StretchBlt(x, y, w, h, src, xSrc, ySrc, w, h, rop);
   }
   // Stretches the source rectangle onto the destination one (nearest pixel;
   // a negative destination extent mirrors).
