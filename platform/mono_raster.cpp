@@ -269,31 +269,39 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
   const bool light = IsLightColour(textColor);
   stretch::WalkText(*this, x, y, turn, face, text, count, bkColor, opaque, [&](const stretch::PlacedGlyph& p) {
     const Glyph& g = *p.glyph;
+    if (p.inside && turn == 0 && g.rowWords != nullptr && (p.ax >> 3) + 8 <= m_stride) {
+      // Upright, wholly inside and a word wide: each glyph row's word moved
+      // to its place and laid over eight bytes of the raster row at once
+      // (the bytes past the glyph take nothing and stay as they were).
+      BYTE* drow = Row(static_cast<int>(p.ay)) + (p.ax >> 3);
+      const int shift = static_cast<int>(p.ax & 7);
+      const size_t stride = static_cast<size_t>(m_stride);
+      // Light ink sets bits, dark ink clears them: v ^ flip, with the ink
+      // set, flipped back.
+      const uint64_t flip = light ? 0 : ~uint64_t{0};
+      for (int gy = 0; gy < g.rows; ++gy, drow += stride) {
+        uint64_t v;
+        std::memcpy(&v, drow, 8);
+        v = __builtin_bswap64(((__builtin_bswap64(v) ^ flip) | (g.rowWords[gy] >> shift)) ^ flip);
+        std::memcpy(drow, &v, 8);
+      }
+      return;
+    }
     const int64_t glyphBytes = (g.width + 7) / 8;
     for (int gy = 0; gy < g.rows; ++gy) {
       const uint8_t* row = g.bits + gy * g.pitch;
       if (p.inside && turn == 0) {
-        // Upright and wholly inside: the glyph row's word moved to its
-        // place, or a byte at a time when the glyph is wider than a word.
+        // Upright and wholly inside, too near the right edge for a word, or
+        // wider than a word: a byte at a time.
         BYTE* drow = Row(static_cast<int>(p.ay + gy)) + (p.ax >> 3);
         const int shift = static_cast<int>(p.ax & 7);
         if (g.rowWords != nullptr) {
+          // Near the right edge: the word a byte at a time.
           const uint64_t ink = g.rowWords[gy] >> shift;
-          if ((p.ax >> 3) + 8 <= m_stride) {
-            // Laid over eight bytes at once: the bytes past the glyph take
-            // nothing (and stay in the raster row).
-            uint64_t v;
-            std::memcpy(&v, drow, 8);
-            v = __builtin_bswap64(v);
-            v = light ? v | ink : v & ~ink;
-            v = __builtin_bswap64(v);
-            std::memcpy(drow, &v, 8);
-          } else {
-            const int64_t span = (shift + g.width + 7) / 8;
-            for (int64_t b = 0; b < span; ++b) {
-              const BYTE part = static_cast<BYTE>(ink >> (56 - 8 * b));
-              drow[b] = light ? static_cast<BYTE>(drow[b] | part) : static_cast<BYTE>(drow[b] & ~part);
-            }
+          const int64_t span = (shift + g.width + 7) / 8;
+          for (int64_t b = 0; b < span; ++b) {
+            const BYTE part = static_cast<BYTE>(ink >> (56 - 8 * b));
+            drow[b] = light ? static_cast<BYTE>(drow[b] | part) : static_cast<BYTE>(drow[b] & ~part);
           }
           continue;
         }
