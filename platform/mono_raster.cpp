@@ -269,12 +269,15 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
   const bool light = IsLightColour(textColor);
   stretch::WalkText(*this, x, y, turn, face, text, count, bkColor, opaque, [&](const stretch::PlacedGlyph& p) {
     const Glyph& g = *p.glyph;
-    if (p.inside && turn == 0 && g.rowWords != nullptr && (p.ax >> 3) + 8 <= m_stride) {
+    if (p.inside && turn == 0 && g.rowWords != nullptr && m_stride >= 8) {
       // Upright, wholly inside and a word wide: each glyph row's word moved
       // to its place and laid over eight bytes of the raster row at once
-      // (the bytes past the glyph take nothing and stay as they were).
-      BYTE* drow = Row(static_cast<int>(p.ay)) + (p.ax >> 3);
-      const int shift = static_cast<int>(p.ax & 7);
+      // (the bytes the glyph does not reach take nothing and stay as they
+      // were). Near the right edge the eight bytes are the row's last: the
+      // glyph ends inside the row, so its pixels still fall in the word.
+      const int64_t first = std::min<int64_t>(p.ax >> 3, m_stride - 8);
+      BYTE* drow = Row(static_cast<int>(p.ay)) + first;
+      const int shift = static_cast<int>(p.ax - 8 * first);  // below 64 - width
       const size_t stride = static_cast<size_t>(m_stride);
       // Light ink sets bits, dark ink clears them: v ^ flip, with the ink
       // set, flipped back.
@@ -291,12 +294,12 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
     for (int gy = 0; gy < g.rows; ++gy) {
       const uint8_t* row = g.bits + gy * g.pitch;
       if (p.inside && turn == 0) {
-        // Upright and wholly inside, too near the right edge for a word, or
-        // wider than a word: a byte at a time.
+        // Upright and wholly inside, a glyph wider than a word or a raster
+        // narrower than one: a byte at a time.
         BYTE* drow = Row(static_cast<int>(p.ay + gy)) + (p.ax >> 3);
         const int shift = static_cast<int>(p.ax & 7);
         if (g.rowWords != nullptr) {
-          // Near the right edge: the word a byte at a time.
+          // A raster narrower than a word: the word a byte at a time.
           const uint64_t ink = g.rowWords[gy] >> shift;
           const int64_t span = (shift + g.width + 7) / 8;
           for (int64_t b = 0; b < span; ++b) {

@@ -211,15 +211,16 @@ TEST(MonoRaster, TextAndShapesAgreeWithTheColourRaster) {
 }
 
 // Glyphs wider than a word (drawn a byte at a time) and narrow ones (each
-// row one word laid over eight bytes, or a byte at a time near the right
-// edge), at every bit offset, in both colours.
+// row one word laid over eight bytes, the row's last eight near its right
+// edge, or a byte at a time in a raster narrower than a word), at every bit
+// offset, in both colours.
 TEST(MonoRaster, GlyphsAgreeAtEveryBitOffset) {
   struct Case {
     int height;
     const char* text;
     int width;  // of the rasters: the narrow text's last glyphs reach the right edge
   };
-  const Case cases[] = {{120, "W@", 250}, {19, "Wg1 (j)@", 82}};
+  const Case cases[] = {{120, "W@", 250}, {19, "Wg1 (j)@", 82}, {19, "1j", 30}};
   for (const Case& c : cases) {
     LOGFONT lf{};
     lf.lfHeight = c.height;
