@@ -138,6 +138,15 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
     while (p >= lineStart + lineBytes) lineStart += lineBytes, ++line;
     const size_t limit = std::min<size_t>(258, size - p);
     size_t best = 0, distance = 0;
+    // Whether a match `d` back can beat the best so far: a match that
+    // counts is three bytes or more, and a longer one than the best
+    // reaches the byte just past it. Where that fails, the match is not
+    // measured. (Shorter matches are no better than none, so the best
+    // stays 0 until one of three bytes is found.)
+    auto worth = [&](size_t d) {
+      const BYTE* q = data + p - d;
+      return best >= 3 ? data[p + best] == q[best] : std::memcmp(data + p, q, 3) == 0;
+    };
     if (limit >= 3) {
       if (line > 0 && lineBytes <= kWindow) {
         // Within lines equal to the ones above, the match is whole: the
@@ -147,13 +156,13 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
         size_t y = line, next = lineStart + lineBytes;
         bool whole = sameAbove[y];
         while (whole && next < end) whole = sameAbove[++y], next += lineBytes;
-        best = whole ? limit : MatchLength(data + p, lineBytes, limit);
-        distance = lineBytes;
+        if (whole)
+          best = limit, distance = lineBytes;
+        else if (worth(lineBytes))
+          best = MatchLength(data + p, lineBytes, limit), distance = lineBytes;
       }
-      // A match longer than the best so far reaches the byte just past it:
-      // where that byte differs, the match is not looked at.
       if (best < limit && p >= 1) {
-        if (data[p + best] == data[p + best - 1]) {
+        if (worth(1)) {
           const size_t r = MatchLength(data + p, 1, limit);
           if (r > best) best = r, distance = 1;
         }
@@ -164,8 +173,7 @@ void FindMatches(const BYTE* data, size_t size, size_t lineBytes, const std::vec
         const uint32_t h = Hash4(data + p, kHashBits);
         const uint32_t at = seen[h];
         seen[h] = static_cast<uint32_t>(p);
-        if (at != UINT32_MAX && p - at <= kWindow && p - at != lineBytes && p - at != 1 &&
-            data[p + best] == data[at + best]) {
+        if (at != UINT32_MAX && p - at <= kWindow && p - at != lineBytes && p - at != 1 && worth(p - at)) {
           const size_t r = MatchLength(data + p, p - at, limit);
           if (r > best) best = r, distance = p - at;
         }
