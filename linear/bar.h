@@ -53,6 +53,13 @@ class Bar : public CObject {
 
   void BitPrint();
   void Show(CDC* dc, int x, int y);
+  // Paints what bounds Show's drawing at (x, y): the text, and of the bars
+  // and the guard extension only the first and the last row (every row
+  // covers the same span, one unit on from the one before). On a surface
+  // that only measures it records the box Show would, at a few transfers
+  // rather than one a row. Like Show, it first replaces an empty bit row
+  // by the placeholder pattern.
+  void ShowOutline(CDC* dc, int x, int y);
 
   // Where Show at (x, y) places the symbol: its box (quiet zones and the
   // text band included, turned with the orientation) as [x0, x1) x [y0, y1)
@@ -95,4 +102,6 @@ class Bar : public CObject {
 
  private:
   void Dispatch();
+  // Show, or with `outline` ShowOutline.
+  void ShowRows(CDC* dc, int x, int y, bool outline);
 };

@@ -97,8 +97,9 @@ struct Frame {
   }
 
   // Frame rows v from `first` to `first + count - 1`, each one transfer,
-  // limited to the rows that can land on the surface.
-  void Band(CDC* dc, CDC* mem, int64_t first, int64_t count) const {
+  // limited to the rows that can land on the surface; with `outline` only
+  // the first and the last of those.
+  void Band(CDC* dc, CDC* mem, int64_t first, int64_t count, bool outline) const {
     if (count <= 0 || dc->GetSurface() == nullptr) return;
     const Surface& s = *dc->GetSurface();
     // The device coordinate that moves with v: base + step * v.
@@ -118,6 +119,11 @@ struct Frame {
     vBegin = std::max(vBegin, first);
     vEnd = std::min(vEnd, first + count);
     if (!bounded) vEnd = std::min(vEnd, vBegin + kMaxBand);
+    if (outline) {
+      if (vBegin < vEnd) Transfer(dc, mem, vBegin);
+      if (vBegin < vEnd - 1) Transfer(dc, mem, vEnd - 1);
+      return;
+    }
     // A copy on the stack, whose fields no transfer can change: they stay
     // in registers through the loop.
     const Frame frame = *this;
@@ -239,7 +245,11 @@ void Bar::ShowBox(int x, int y, long long& x0, long long& y0, long long& x1, lon
   y1 = y + (upright ? across : along);
 }
 
-void Bar::Show(CDC* dc, int x, int y) {
+void Bar::Show(CDC* dc, int x, int y) { ShowRows(dc, x, y, false); }
+
+void Bar::ShowOutline(CDC* dc, int x, int y) { ShowRows(dc, x, y, true); }
+
+void Bar::ShowRows(CDC* dc, int x, int y, bool outline) {
   if (dc == nullptr) return;
   if (m_bitRowBytes == 0) {
     m_bitRow[0] = 0xA5;
@@ -263,7 +273,7 @@ void Bar::Show(CDC* dc, int x, int y) {
   CDC mem;
   mem.CreateCompatibleDC(dc);
   HGDIOBJ kept = CDC::SelectGdiObject(&mem, bitmap.GetSafeHandle());
-  if (bitmap.GetSafeHandle() != nullptr) f.Band(dc, &mem, 0, H);
+  if (bitmap.GetSafeHandle() != nullptr) f.Band(dc, &mem, 0, H, outline);
 
   if (HasGuardRow(m_type)) {
     CDC::SelectGdiObject(&mem, kept);
@@ -274,7 +284,7 @@ void Bar::Show(CDC* dc, int x, int y) {
     std::memcpy(guard, GuardRow(), std::min(rowBytes, kMaxGuardBytes));
     MakeRowBitmap(bitmap, guard, W, columns, column);
     kept = CDC::SelectGdiObject(&mem, bitmap.GetSafeHandle());
-    if (bitmap.GetSafeHandle() != nullptr) f.Band(dc, &mem, H, 10 * X);
+    if (bitmap.GetSafeHandle() != nullptr) f.Band(dc, &mem, H, 10 * X, outline);
   }
 
   if (m_textMode >= 1) {

@@ -436,6 +436,66 @@ TEST(Show, AnyMemberValuesAreDrawnSafelyAndFast) {
   EXPECT_LT(seconds, 60.0);
 }
 
+// The box a measuring surface records of ShowOutline is the one it records
+// of Show, whatever the symbology, orientation, sizes, text mode and place;
+// and it costs a few transfers rather than one a row.
+TEST(ShowOutline, BoundsTheDrawingAsShowDoes) {
+  struct Symbol {
+    int type;
+    const char* text;
+  };
+  const Symbol symbols[] = {{0, "ABC"},          {1, "03600029145"},    {2, "0123456"},   {3, "400638133393"},
+                            {4, "9638507"},      {5, "1234567890"},     {6, "TEST93"},    {7, "A40156B"},
+                            {8, "Ab12345"},      {9, "12"},             {10, "52495"},    {11, "0112345678901231"},
+                            {12, "000123456789012345678"}, {13, "1999"}};
+  const int32_t widths[] = {0, 1, 2, 3};
+  const int32_t heights[] = {-5, 0, 1, 6, 100};
+  struct Place {
+    int x, y;
+  };
+  const Place places[] = {{0, 0}, {-7, 40}, {INT_MAX - 10, INT_MIN + 10}};
+  auto box = [](const BoundsSurface& b) {
+    return b.Empty() ? std::string("empty")
+                     : std::to_string(b.x0()) + "," + std::to_string(b.y0()) + " to " + std::to_string(b.x1()) +
+                           "," + std::to_string(b.y1());
+  };
+  for (const Symbol& symbol : symbols)
+    for (int orientation = 0; orientation < 4; ++orientation)
+      for (int32_t x : widths)
+        for (int32_t h : heights)
+          for (int textMode = 0; textMode < 3; ++textMode)
+            for (const Place& at : places) {
+              Bar bar(symbol.text, symbol.type);
+              bar.m_moduleWidth = x;
+              bar.m_barHeight = h;
+              bar.m_textMode = textMode;
+              bar.m_orientation = orientation;
+              if (h == 1) bar.m_bitRowBytes = 0;  // the placeholder, put in by either
+              Bar outlined = bar;
+              BoundsSurface shown, outline;
+              {
+                CDC dc(&shown);
+                bar.Show(&dc, at.x, at.y);
+                CDC odc(&outline);
+                outlined.ShowOutline(&odc, at.x, at.y);
+              }
+              ASSERT_EQ(box(outline), box(shown)) << "type " << symbol.type << ", orientation " << orientation
+                                                  << ", X " << x << ", H " << h << ", text mode " << textMode
+                                                  << " at " << at.x << "," << at.y;
+              ASSERT_EQ(outlined.m_bitRowBytes, bar.m_bitRowBytes);
+              ASSERT_EQ(std::memcmp(outlined.m_bitRow, bar.m_bitRow, sizeof bar.m_bitRow), 0);
+            }
+
+  // Two rows of the bars and two of the guard extension, not 120.
+  Bar ean("400638133393", Bar::kEan13);
+  ean.m_barHeight = 100;
+  ean.m_textMode = 0;
+  RecordingRaster raster(300, 200);
+  CDC dc(&raster);
+  ean.ShowOutline(&dc, 0, 0);
+  EXPECT_EQ(raster.Transfers(), 4);
+}
+
 TEST(Show, TallBarsOnAMeasuringSurfaceStayBounded) {
   Bar bar("ABC", 0);
   bar.m_barHeight = INT_MAX;
