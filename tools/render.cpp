@@ -15,7 +15,7 @@ bool ImageBox(Symbol& symbol, int margin, bool shapes, ImageGeometry& geometry, 
   bounds.SetPrefersShapes(shapes);
   if (!symbol.AreaHoldsTheDrawing()) {
     CDC dc(&bounds);
-    symbol.Draw(&dc, 0, 0);
+    symbol.Measure(&dc, 0, 0);
   }
   Box box = symbol.Area();
   if (!bounds.Empty()) {

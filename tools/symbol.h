@@ -66,6 +66,9 @@ class Symbol {
   // may reach beyond it), so the image needs no measuring pass.
   virtual bool AreaHoldsTheDrawing() const { return false; }
   virtual void Draw(CDC* dc, int x, int y) = 0;
+  // Paints what bounds the drawing, for a surface that only measures: by
+  // default the drawing itself.
+  virtual void Measure(CDC* dc, int x, int y) { Draw(dc, x, y); }
 };
 
 struct SymbolType {

@@ -269,6 +269,15 @@ class LinearSymbol : public Symbol {
       m_addOn->Show(dc, ax, ay);
     }
   }
+  // The text and the first and last rows of the bars bound the drawing.
+  void Measure(CDC* dc, int x, int y) override {
+    m_main.ShowOutline(dc, x, y);
+    if (m_addOn) {
+      int ax, ay;
+      AddOnAt(x, y, ax, ay);
+      m_addOn->ShowOutline(dc, ax, ay);
+    }
+  }
 
  private:
   // Where the add-on is shown so that its frame continues the main
