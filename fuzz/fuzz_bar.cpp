@@ -2,11 +2,12 @@
 // Bar: any text (up to and beyond 39 bytes), any symbology code, any values
 // of the settings, then BitPrint and Show into a colour and a one-bit
 // raster; also each encoder and expansion called directly on whatever the
-// object holds.
+// object holds. The outline's box must be the drawing's.
 #include <cstring>
 
 #include "linear/bar.h"
 #include "fuzz/input.h"
+#include "platform/bounds.h"
 #include "platform/mono_raster.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -62,5 +63,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   MonoRaster mono(160, 120);
   CDC dm(&mono);
   bar.Show(&dm, x, y);
+
+  // The outline bounds what Show paints, exactly.
+  BoundsSurface shown, outline;
+  CDC ds(&shown), dl(&outline);
+  bar.Show(&ds, x, y);
+  bar.ShowOutline(&dl, x, y);
+  if (shown.Empty() != outline.Empty() ||
+      (!shown.Empty() && (shown.x0() != outline.x0() || shown.y0() != outline.y0() || shown.x1() != outline.x1() ||
+                          shown.y1() != outline.y1())))
+    __builtin_trap();
   return 0;
 }
