@@ -97,14 +97,6 @@ std::vector<BYTE> MonoRaster::Luminance() const {
   return out;
 }
 
-inline bool MonoRaster::RepeatAt(const MonoView& bm, int y) {
-  if (y < 0 || y >= m_height ||
-      !m_lineMemo.SameSource(bm.bits + static_cast<int64_t>(m_repeat.src.y) * bm.stride + m_repeatSourceFirst))
-    return false;
-  m_repeatSpan.Store(Row(y), m_line.data());
-  return true;
-}
-
 void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
   if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0 || bm.stride <= 0) return;
   const RowTransfer call(bm, src, dst, c0, c1, rop);
@@ -114,6 +106,14 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
 
 bool MonoRaster::RepeatMono(uint64_t ticket, const MonoView& bm, int y) {
   return m_repeatValid && ticket == m_transfers.Now() && m_repeat.From(bm) && RepeatAt(bm, y);
+}
+
+bool MonoRaster::RepeatAt(const MonoView& bm, int y) {
+  if (y < 0 || y >= m_height ||
+      !m_lineMemo.SameSource(bm.bits + static_cast<int64_t>(m_repeat.src.y) * bm.stride + m_repeatSourceFirst))
+    return false;
+  m_repeatSpan.Store(Row(y), m_line.data());
+  return true;
 }
 
 void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
