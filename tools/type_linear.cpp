@@ -261,25 +261,20 @@ class LinearSymbol : public Symbol {
     return box;
   }
 
-  void Draw(CDC* dc, int x, int y) override {
-    m_main.Show(dc, x, y);
-    if (m_addOn) {
-      int ax, ay;
-      AddOnAt(x, y, ax, ay);
-      m_addOn->Show(dc, ax, ay);
-    }
-  }
+  void Draw(CDC* dc, int x, int y) override { Paint(&Bar::Show, dc, x, y); }
   // The text and the first and last rows of the bars bound the drawing.
-  void Measure(CDC* dc, int x, int y) override {
-    m_main.ShowOutline(dc, x, y);
-    if (m_addOn) {
-      int ax, ay;
-      AddOnAt(x, y, ax, ay);
-      m_addOn->ShowOutline(dc, ax, ay);
-    }
-  }
+  void Measure(CDC* dc, int x, int y) override { Paint(&Bar::ShowOutline, dc, x, y); }
 
  private:
+  // The main symbol and the add-on beside it, each by `show`.
+  void Paint(void (Bar::*show)(CDC*, int, int), CDC* dc, int x, int y) {
+    (m_main.*show)(dc, x, y);
+    if (m_addOn) {
+      int ax, ay;
+      AddOnAt(x, y, ax, ay);
+      ((*m_addOn).*show)(dc, ax, ay);
+    }
+  }
   // Where the add-on is shown so that its frame continues the main
   // symbol's: its first module kAddOnGap modules past the main symbol's
   // last, its bars' top edge on the main bars' top edge.
