@@ -277,7 +277,7 @@ void MonoRaster::PaintText(int x, int y, int escapement, const SizedFace& face, 
       // glyph ends inside the row, so its pixels still fall in the word.
       const int64_t first = std::min<int64_t>(p.ax >> 3, m_stride - 8);
       BYTE* drow = Row(static_cast<int>(p.ay)) + first;
-      const int shift = static_cast<int>(p.ax - 8 * first);  // below 64 - width
+      const int shift = static_cast<int>(p.ax - 8 * first);  // at most 64 - width
       const size_t stride = static_cast<size_t>(m_stride);
       // Light ink sets bits, dark ink clears them: v ^ flip, with the ink
       // set, flipped back.
