@@ -50,7 +50,23 @@ TEST(Font, ArialResolvesAndCellHeightIsTheRequestedHeight) {
 TEST(Font, FacesAndGlyphsAreCachedPerThread) {
   const SizedFace* a = ResolveFont(Arial(24));
   EXPECT_EQ(a, ResolveFont(Arial(24)));
-  EXPECT_NE(a, ResolveFont(Arial(16)));
+  const SizedFace* b = ResolveFont(Arial(16));
+  EXPECT_NE(a, b);
+  // Asked again after another, in other letters, or with bytes past the
+  // name's terminator: the same face; bold is another.
+  EXPECT_EQ(a, ResolveFont(Arial(24)));
+  LOGFONT upper = Arial(24);
+  std::strcpy(upper.lfFaceName, "ARIAL");
+  EXPECT_EQ(a, ResolveFont(upper));
+  LOGFONT trailing = Arial(24);
+  trailing.lfFaceName[LF_FACESIZE - 1] = 'x';
+  EXPECT_EQ(a, ResolveFont(trailing));
+  LOGFONT bold = Arial(24);
+  bold.lfWeight = 700;
+  const SizedFace* heavy = ResolveFont(bold);
+  EXPECT_NE(heavy, a);
+  EXPECT_EQ(b, ResolveFont(Arial(16)));
+  EXPECT_EQ(heavy, ResolveFont(bold));
   EXPECT_EQ(&a->GetGlyph('7'), &a->GetGlyph('7'));
   const SizedFace* other = nullptr;
   std::thread([&] { other = ResolveFont(Arial(24)); }).join();
