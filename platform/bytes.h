@@ -24,18 +24,22 @@ inline uint32_t LoadBytes4(const BYTE* p) {
   return v;
 }
 
+#if defined(__SSE2__)
+// Bit i set where byte i of the sixteen at a and at b differ.
+inline unsigned DifferingBytes16(const BYTE* a, const BYTE* b) {
+  const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a));
+  const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b));
+  return ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFF;
+}
+#endif
+
 // True when the n bytes at a and b are the same.
 inline bool EqualBytes(const BYTE* a, const BYTE* b, size_t n) {
 #if defined(__SSE2__)
   if (n >= 16) {
-    auto same = [&](size_t i) {
-      const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
-      const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-      return _mm_movemask_epi8(_mm_cmpeq_epi8(x, y)) == 0xFFFF;
-    };
     for (size_t i = 0; i + 16 < n; i += 16)
-      if (!same(i)) return false;
-    return same(n - 16);
+      if (DifferingBytes16(a + i, b + i) != 0) return false;
+    return DifferingBytes16(a + n - 16, b + n - 16) == 0;
   }
 #endif
   if (n >= 8) {

@@ -94,17 +94,13 @@ inline size_t MatchLength(const BYTE* a, size_t distance, size_t limit) {
   size_t n = 0;
 #if defined(__SSE2__)
   while (n + 16 <= limit) {
-    const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + n));
-    const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + n));
-    const unsigned differ = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(x, y))) & 0xFFFF;
+    const unsigned differ = DifferingBytes16(a + n, b + n);
     if (differ) return n + static_cast<size_t>(__builtin_ctz(differ));
     n += 16;
   }
 #endif
   while (n + 8 <= limit) {
-    uint64_t x, y;
-    std::memcpy(&x, a + n, 8);
-    std::memcpy(&y, b + n, 8);
+    const uint64_t x = LoadBytes8(a + n), y = LoadBytes8(b + n);
     if (x != y) return n + static_cast<size_t>(__builtin_ctzll(x ^ y) >> 3);
     n += 8;
   }
