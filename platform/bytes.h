@@ -37,9 +37,12 @@ inline unsigned DifferingBytes16(const BYTE* a, const BYTE* b) {
 inline bool EqualBytes(const BYTE* a, const BYTE* b, size_t n) {
 #if defined(__SSE2__)
   if (n >= 16) {
-    for (size_t i = 0; i + 16 < n; i += 16)
+    // Steps of sixteen until at most 32 bytes are left, then the two
+    // sixteen that end them in one test.
+    size_t i = 0;
+    for (; i + 32 < n; i += 16)
       if (DifferingBytes16(a + i, b + i) != 0) return false;
-    return DifferingBytes16(a + n - 16, b + n - 16) == 0;
+    return (DifferingBytes16(a + i, b + i) | DifferingBytes16(a + n - 16, b + n - 16)) == 0;
   }
 #endif
   if (n >= 8) {
@@ -61,7 +64,9 @@ inline void CopyBytes(BYTE* dst, const BYTE* src, size_t n) {
       _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i),
                        _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i)));
     };
-    for (size_t i = 0; i + 16 < n; i += 16) move(i);
+    size_t i = 0;
+    for (; i + 32 < n; i += 16) move(i);
+    move(i);
     move(n - 16);
     return;
   }
@@ -78,4 +83,15 @@ inline void CopyBytes(BYTE* dst, const BYTE* src, size_t n) {
     return;
   }
   for (size_t i = 0; i < n; ++i) dst[i] = src[i];
+}
+
+// Writes the n bytes of `line` (at least one) over `row`, the first and the
+// last of them keeping the bits of `row` outside `firstMask` and `lastMask`
+// (one byte: both masks are its own).
+inline void StoreMaskedBytes(BYTE* row, const BYTE* line, size_t n, BYTE firstMask, BYTE lastMask) {
+  const size_t last = n - 1;
+  const BYTE keepFirst = row[0] & ~firstMask, keepLast = row[last] & ~lastMask;
+  CopyBytes(row, line, n);
+  row[0] = static_cast<BYTE>((line[0] & firstMask) | keepFirst);
+  row[last] = static_cast<BYTE>((line[last] & lastMask) | keepLast);
 }

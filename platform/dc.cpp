@@ -91,6 +91,11 @@ int CDC::SetBkMode(int mode) {
   return old;
 }
 
+bool CDC::RepeatRow(const GdiBitmap& bitmap, int y) {
+  if (m_rowStore.count != nullptr) return m_rowStore.PaintAgain(m_monoTicket, bitmap.Mono(), y);
+  return m_surface->RepeatMono(m_monoTicket, bitmap.Mono(), y);
+}
+
 BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
   m_monoTicket = 0;
   if (m_surface == nullptr || src == nullptr || src->m_bitmap == nullptr || src->m_bitmap->data == nullptr)
@@ -106,6 +111,7 @@ BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int
   m_surface->PaintMono(bm.Mono(), from, to, m_textColor, m_bkColor, rop);
   m_lastMono = MonoCall{src, &bm, x, w, h, xSrc, ySrc, wSrc, hSrc, rop, m_textColor, m_bkColor};
   m_monoTicket = m_surface->RepeatTicket();
+  m_rowStore = m_monoTicket != 0 ? m_surface->RepeatStore() : RowStore{};
   return TRUE;
 }
 

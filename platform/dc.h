@@ -55,9 +55,7 @@ class CDC : public CObject {
   // Stretches the source rectangle onto the destination one (nearest pixel;
   // a negative destination extent mirrors).
   BOOL StretchBlt(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) {
-    if (Repeats(x, w, h, src, xSrc, ySrc, wSrc, hSrc, rop) &&
-        m_surface->RepeatMono(m_monoTicket, src->m_bitmap->Mono(), y))
-      return TRUE;
+    if (Repeats(x, w, h, src, xSrc, ySrc, wSrc, hSrc, rop) && RepeatRow(*src->m_bitmap, y)) return TRUE;
     return Transfer(x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, rop);
   }
   // Draws `count` characters with the anchor at the top-left of the first
@@ -78,6 +76,9 @@ class CDC : public CObject {
   COLORREF m_bkColor = RGB(255, 255, 255);
   int m_bkMode = OPAQUE;
 
+  // The last monochrome transfer again at row y, from the bytes the surface
+  // stored for it or through the surface; false when it cannot be.
+  bool RepeatRow(const GdiBitmap& bitmap, int y);
   // A transfer in full; a monochrome one is remembered for the next.
   BOOL Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
 
@@ -85,7 +86,8 @@ class CDC : public CObject {
   // surface's ticket for it (0: none). The same transfer at another row,
   // the next row of a bar, is painted again through the ticket: the checks
   // here are made in the caller's loop, where most of them stay put. The
-  // bitmap's bits and size are the surface's to check (it reads them).
+  // bitmap's bits and size are checked by whatever reads them: the row
+  // store below, or the surface.
   struct MonoCall {
     const CDC* src;
     const GdiBitmap* bitmap;
@@ -95,6 +97,9 @@ class CDC : public CObject {
   };
   MonoCall m_lastMono{};
   uint64_t m_monoTicket = 0;
+  // What the surface stored for it, when it hands that over: the next row
+  // is then stored here.
+  RowStore m_rowStore{};
   bool Repeats(int x, int w, int h, const CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) const {
     const MonoCall& last = m_lastMono;
     if (m_monoTicket == 0 || src != last.src || x != last.x || w != last.w || h != last.h || xSrc != last.xSrc ||

@@ -84,7 +84,9 @@ void MonoRaster::FillRect(int x, int y, int w, int h, COLORREF c) {
   const Span span(x0, x1);
   std::memset(m_line.data(), value, span.bytes);
   for (int64_t yy = y0; yy < y1; ++yy) span.Store(Row(static_cast<int>(yy)), m_line.data());
-  m_lineMemo.Forget();  // m_line served as scratch
+  // m_line served as scratch: the last transfer's line is gone.
+  m_lineMemo.Forget();
+  m_transfers.Next();
 }
 
 std::vector<BYTE> MonoRaster::Luminance() const {
@@ -104,8 +106,25 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
 }
 
-bool MonoRaster::RepeatMono(uint64_t ticket, const MonoView& bm, int y) {
-  return m_repeatValid && ticket == m_transfers.Now() && m_repeat.From(bm) && RepeatAt(bm, y);
+RowStore MonoRaster::RepeatStore() {
+  RowStore s;
+  if (!m_repeatValid || !m_lineMemo.Valid() || m_repeatSpan.bytes == 0) return s;
+  s.count = m_transfers.Where();
+  s.bits = m_repeat.bits;
+  s.width = m_repeat.width;
+  s.height = m_repeat.height;
+  s.stride = m_repeat.stride;
+  s.source = m_repeat.bits + static_cast<int64_t>(m_repeat.src.y) * m_repeat.stride + m_repeatSourceFirst;
+  s.kept = m_lineMemo.Kept();
+  s.sourceBytes = m_lineMemo.KeptBytes();
+  s.first = m_bits.data() + m_repeatSpan.firstByte;
+  s.rowStride = static_cast<size_t>(m_stride);
+  s.rows = static_cast<uint64_t>(m_height);
+  s.line = m_line.data();
+  s.bytes = m_repeatSpan.bytes;
+  s.firstMask = m_repeatSpan.firstMask;
+  s.lastMask = m_repeatSpan.lastMask;
+  return s;
 }
 
 bool MonoRaster::RepeatAt(const MonoView& bm, int y) {

@@ -48,7 +48,7 @@ class MonoRaster : public Surface {
   uint64_t RepeatTicket() const override {
     return m_repeatValid && typeid(*this) == typeid(MonoRaster) ? m_transfers.Now() : 0;
   }
-  bool RepeatMono(uint64_t ticket, const MonoView& bits, int y) override;
+  RowStore RepeatStore() override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
   void PaintPolygon(const double* xy, int points, COLORREF c) override;
@@ -66,14 +66,7 @@ class MonoRaster : public Surface {
     Span(int64_t x0, int64_t x1);
     // Writes `line` (the span's bytes) over the span of `row`, leaving the
     // other pixels of the end bytes alone.
-    void Store(BYTE* row, const BYTE* line) const {
-      row += firstByte;
-      const size_t last = bytes - 1;
-      const BYTE keepFirst = row[0] & ~firstMask, keepLast = row[last] & ~lastMask;
-      CopyBytes(row, line, bytes);
-      row[0] = static_cast<BYTE>((line[0] & firstMask) | keepFirst);
-      row[last] = static_cast<BYTE>((line[last] & lastMask) | keepLast);
-    }
+    void Store(BYTE* row, const BYTE* line) const { StoreMaskedBytes(row + firstByte, line, bytes, firstMask, lastMask); }
   };
 
   // The last one-row transfer, from `bm` (its source), painted again at
@@ -105,8 +98,8 @@ class MonoRaster : public Surface {
   bool m_repeatValid = false;
   Span m_repeatSpan;  // the destination bytes it paints
   int64_t m_repeatSourceFirst = 0;  // the first source byte read
-  // Counts the transfers made anew and the resizes: the ticket of the last
-  // transfer.
+  // Counts the transfers made anew, the resizes and the fills that borrow
+  // m_line: the ticket of the last transfer.
   TransferCount m_transfers;
 };
 

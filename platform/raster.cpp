@@ -245,8 +245,24 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
   }
 }
 
-bool Raster::RepeatMono(uint64_t ticket, const MonoView& bm, int y) {
-  return m_repeat.valid && ticket == m_transfers.Now() && m_repeat.transfer.From(bm) && RepeatAt(bm, y);
+RowStore Raster::RepeatStore() {
+  RowStore s;
+  if (!m_repeat.valid || !m_rowMemo.Valid() || m_rowColours.empty()) return s;
+  const RowTransfer& t = m_repeat.transfer;
+  s.count = m_transfers.Where();
+  s.bits = t.bits;
+  s.width = t.width;
+  s.height = t.height;
+  s.stride = t.stride;
+  s.source = t.bits + static_cast<size_t>(t.src.y) * t.stride;
+  s.kept = m_rowMemo.Kept();
+  s.sourceBytes = m_rowMemo.KeptBytes();
+  s.first = m_pixels.data() + m_repeat.offset;
+  s.rowStride = static_cast<size_t>(m_width) * 3;
+  s.rows = static_cast<uint64_t>(m_height);
+  s.line = m_rowColours.data();
+  s.bytes = m_rowColours.size();
+  return s;
 }
 
 bool Raster::RepeatAt(const MonoView& bm, int y) {

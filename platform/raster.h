@@ -35,9 +35,12 @@ class Surface {
   // still the last one, `bits` is still its source and the source row
   // still holds the bits it was painted from; it returns false, painting
   // nothing, otherwise, and the caller then makes the transfer in full.
-  // The defaults repeat nothing.
+  // `RepeatStore`, asked when there is a ticket, may instead hand over the
+  // bytes the transfer stored, which the context then stores again itself
+  // (see RowStore). The defaults repeat nothing.
   virtual uint64_t RepeatTicket() const { return 0; }
   virtual bool RepeatMono(uint64_t /*ticket*/, const MonoView& /*bits*/, int /*y*/) { return false; }
+  virtual RowStore RepeatStore() { return RowStore{}; }
   // A string whose first character cell has its top-left corner at (x, y),
   // turned counter-clockwise by `escapement` tenths of a degree (0, 900,
   // 1800 or 2700; other values take the nearest of these).
@@ -91,7 +94,7 @@ class Raster : public Surface {
   uint64_t RepeatTicket() const override {
     return m_repeat.valid && typeid(*this) == typeid(Raster) ? m_transfers.Now() : 0;
   }
-  bool RepeatMono(uint64_t ticket, const MonoView& bits, int y) override;
+  RowStore RepeatStore() override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
   void PaintPolygon(const double* xy, int points, COLORREF c) override;

@@ -47,6 +47,8 @@ class TransferCount {
   }
   uint64_t Next() { return ++m_count; }
   uint64_t Now() const { return m_count; }
+  // Where the count is kept, for a reader that checks it without a call.
+  const uint64_t* Where() const { return &m_count; }
 
  private:
   uint64_t m_count = 0;
@@ -73,9 +75,53 @@ class LineMemo {
   }
   void Forget() { m_valid = false; }
   bool Valid() const { return m_valid; }
+  // The source bytes kept.
+  const BYTE* Kept() const { return m_source.data(); }
+  size_t KeptBytes() const { return m_source.size(); }
 
  private:
   std::vector<BYTE> m_source;
   int64_t m_key[N] = {};
   bool m_valid = false;
+};
+
+// The last one-row transfer of a raster as the bytes it stored, handed to
+// the device context that made it: the context paints the next row of a
+// bar from it itself, with no call and no second look at what it has
+// checked already. It holds while the raster's transfer count still reads
+// the ticket the context was given, so the raster moves the count on
+// whenever its rows, the line or the source bytes kept may change (a
+// transfer made anew, a resize, an assignment, a fill that borrows the
+// line).
+struct RowStore {
+  const uint64_t* count = nullptr;  // the raster's transfer count; null: no store
+  // The source bitmap as it was, the source bytes the line was made from,
+  // and the copy of them kept.
+  const BYTE* bits = nullptr;
+  int width = 0, height = 0, stride = 0;
+  const BYTE* source = nullptr;
+  const BYTE* kept = nullptr;
+  size_t sourceBytes = 0;
+  // The `bytes` bytes of `line` (at least one) go to `first + y *
+  // rowStride` for a row y below `rows`; the end bytes keep the pixels
+  // outside their masks.
+  BYTE* first = nullptr;
+  size_t rowStride = 0;
+  uint64_t rows = 0;
+  const BYTE* line = nullptr;
+  size_t bytes = 0;
+  BYTE firstMask = 0xFF, lastMask = 0xFF;
+
+  // The transfer again at row y. False, painting nothing, when the count
+  // has moved on from `ticket`, `bm` is not the source as it was, its
+  // source bytes have changed or row y is not on the raster.
+  bool PaintAgain(uint64_t ticket, const MonoView& bm, int y) const {
+    if (*count != ticket || bm.bits != bits || bm.width != width || bm.height != height || bm.stride != stride)
+      return false;
+    // A negative row turns into one far beyond the last.
+    if (static_cast<uint64_t>(static_cast<int64_t>(y)) >= rows || !EqualBytes(kept, source, sourceBytes))
+      return false;
+    StoreMaskedBytes(first + static_cast<size_t>(y) * rowStride, line, bytes, firstMask, lastMask);
+    return true;
+  }
 };
