@@ -81,12 +81,51 @@ void MonoRaster::FillRect(int x, int y, int w, int h, COLORREF c) {
   const int64_t y1 = std::min<int64_t>(m_height, int64_t{y} + std::max(0, h));
   if (x0 >= x1 || y0 >= y1) return;
   const BYTE value = IsLightColour(c) ? 0xFF : 0x00;
+  if (m_stride >= 8) {
+    FillWords(x0, y0, x1, y1, value);
+    return;
+  }
   const Span span(x0, x1);
   std::memset(m_line.data(), value, span.bytes);
   for (int64_t yy = y0; yy < y1; ++yy) span.Store(Row(static_cast<int>(yy)), m_line.data());
   // m_line served as scratch: the last transfer's line is gone.
   m_lineMemo.Forget();
   m_transfers.Next();
+}
+
+void MonoRaster::FillWords(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE value) {
+  // A word holds the pixels of eight bytes, the first leftmost: its mask of
+  // pixels [a, b) of the word, 0 <= a < b <= 64, in memory order.
+  auto mask = [](int64_t a, int64_t b) {
+    const uint64_t all = ~uint64_t{0};
+    return __builtin_bswap64((all >> a) & (b == 64 ? all : ~(all >> b)));
+  };
+  auto lay = [](BYTE* p, uint64_t m, uint64_t fill) {
+    const uint64_t v = (LoadBytes8(p) & ~m) | (fill & m);
+    std::memcpy(p, &v, 8);
+  };
+  const uint64_t fill = value ? ~uint64_t{0} : 0;
+  const size_t stride = static_cast<size_t>(m_stride);
+  const int64_t firstByte = x0 >> 3, lastByte = (x1 - 1) >> 3;
+  BYTE* row = Row(static_cast<int>(y0));
+  if (lastByte - firstByte < 8) {
+    // One word a row: the eight bytes from the span's first, or the row's
+    // last eight when the span ends within them.
+    const int64_t at = std::min<int64_t>(firstByte, m_stride - 8);
+    const uint64_t m = mask(x0 - 8 * at, x1 - 8 * at);
+    for (int64_t y = y0; y < y1; ++y, row += stride) lay(row + at, m, fill);
+    return;
+  }
+  // A word at each end; the bytes between are the span's whole, filled
+  // eight at a time (the last eight reach into the end word, which is laid
+  // after them).
+  const uint64_t head = mask(x0 - 8 * firstByte, 64), tail = mask(0, x1 - 8 * (lastByte - 7));
+  const int64_t middle = lastByte - 7 - (firstByte + 8);
+  for (int64_t y = y0; y < y1; ++y, row += stride) {
+    lay(row + firstByte, head, fill);
+    for (int64_t j = 0; j < middle; j += 8) std::memcpy(row + firstByte + 8 + j, &fill, 8);
+    lay(row + lastByte - 7, tail, fill);
+  }
 }
 
 std::vector<BYTE> MonoRaster::Luminance() const {

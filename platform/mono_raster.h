@@ -76,6 +76,9 @@ class MonoRaster : public Surface {
   // A transfer that is not the last one again: the line made anew.
   [[gnu::noinline]] void PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
                                        const RowTransfer& call);
+  // Pixels [x0, x1) of rows [y0, y1), all inside, made `value` (0 or
+  // 0xFF) a word at a time; the raster is at least eight bytes wide.
+  void FillWords(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE value);
   void PutBit(int64_t x, int64_t y, bool light) {
     BYTE& b = m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x >> 3)];
     const BYTE m = static_cast<BYTE>(0x80 >> (x & 7));

@@ -160,6 +160,27 @@ TEST(MonoRaster, TheWidestRowsAreWholeBytes) {
   EXPECT_EQ(r.Luminance().size(), 0u);
 }
 
+TEST(MonoRaster, FillsAgreeWithTheColourRasterAtEveryOffset) {
+  // Fills are laid a word of eight bytes at a time (one word a row, or a
+  // word at each end and whole bytes between; the row's last eight bytes
+  // near its right edge), or a byte at a time in a raster narrower than a
+  // word. Every start and length, in both colours, over a random ground.
+  Lcg next{1414};
+  for (const int width : {7, 30, 64, 65, 71, 150}) {
+    Raster colour(width, 3);
+    MonoRaster mono(width, 3);
+    Ground(colour, mono, next);
+    for (int x = -2; x <= width; ++x)
+      for (const int w : {0, 1, 2, 7, 8, 9, 15, 16, 17, 55, 56, 57, 63, 64, 65, 71, 72, 73, 120, INT_MAX}) {
+        const COLORREF c = next(2) ? RGB(0, 0, 0) : RGB(255, 255, 255);
+        const int y = next(3) - 1, h = 1 + next(3);
+        colour.FillRect(x, y, w, h, c);
+        mono.FillRect(x, y, w, h, c);
+        ASSERT_EQ(Differences(colour, mono), "") << "width " << width << ": " << w << " from " << x;
+      }
+  }
+}
+
 TEST(MonoRaster, TextAndShapesAgreeWithTheColourRaster) {
   LOGFONT lf{};
   lf.lfHeight = 19;

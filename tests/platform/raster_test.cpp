@@ -287,15 +287,16 @@ template <class AnyRaster>
 void RowAfterAChange() {
   // A context paints its last row transfer again one row on from what the
   // raster stored for it. Whatever happened in between must show as it
-  // would after a transfer made in full: a fill of the raster (which
-  // borrows the raster's line), new bits written straight into the source
-  // bitmap, another context's transfer. The span starts and ends inside a
-  // byte, so the end bytes keep pixels that are not the span's.
+  // would after a transfer made in full: a fill of the raster (which, in a
+  // raster narrower than a word, borrows the raster's line), new bits
+  // written straight into the source bitmap, another context's transfer.
+  // The span starts and ends inside a byte, so the end bytes keep pixels
+  // that are not the span's.
   static constexpr BYTE bits[2] = {0xC3, 0x5A}, other[2] = {0xFF, 0x00};
   using Change = void (*)(AnyRaster&, Source&);
   const Change changes[] = {
       [](AnyRaster&, Source&) {},
-      [](AnyRaster& r, Source&) { r.FillRect(0, 0, 24, 3, RGB(0, 0, 0)); },
+      [](AnyRaster& r, Source&) { r.FillRect(0, 0, r.Width(), 3, RGB(0, 0, 0)); },
       [](AnyRaster&, Source& s) { s.bitmap.Bitmap()->data[0] ^= 0x3C; },
       [](AnyRaster& r, Source&) {
         CDC dc(&r);
@@ -303,25 +304,27 @@ void RowAfterAChange() {
         dc.BitBlt(0, 2, 16, 1, &t.memory, 0, 0, NOTSRCCOPY);
       },
   };
-  for (size_t i = 0; i < std::size(changes); ++i) {
-    AnyRaster r(24, 3);
-    r.FillRect(0, 0, 24, 3, RGB(0, 0, 0));
-    CDC dc(&r);
-    Source s(dc, 16, 1, bits);
-    dc.BitBlt(5, 0, 16, 1, &s.memory, 0, 0, NOTSRCCOPY);
-    changes[i](r, s);
-    dc.BitBlt(5, 1, 16, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  for (const int width : {24, 80}) {
+    for (size_t i = 0; i < std::size(changes); ++i) {
+      AnyRaster r(width, 3);
+      r.FillRect(0, 0, width, 3, RGB(0, 0, 0));
+      CDC dc(&r);
+      Source s(dc, 16, 1, bits);
+      dc.BitBlt(5, 0, 16, 1, &s.memory, 0, 0, NOTSRCCOPY);
+      changes[i](r, s);
+      dc.BitBlt(5, 1, 16, 1, &s.memory, 0, 0, NOTSRCCOPY);
 
-    // The same, every transfer made by a context and bitmap of its own.
-    AnyRaster e(24, 3);
-    e.FillRect(0, 0, 24, 3, RGB(0, 0, 0));
-    CDC first(&e), second(&e);
-    Source t0(first, 16, 1, bits);
-    first.BitBlt(5, 0, 16, 1, &t0.memory, 0, 0, NOTSRCCOPY);
-    changes[i](e, t0);
-    Source t1(second, 16, 1, t0.bitmap.Bitmap()->data);
-    second.BitBlt(5, 1, 16, 1, &t1.memory, 0, 0, NOTSRCCOPY);
-    EXPECT_EQ(Picture(r), Picture(e)) << "change " << i;
+      // The same, every transfer made by a context and bitmap of its own.
+      AnyRaster e(width, 3);
+      e.FillRect(0, 0, width, 3, RGB(0, 0, 0));
+      CDC first(&e), second(&e);
+      Source t0(first, 16, 1, bits);
+      first.BitBlt(5, 0, 16, 1, &t0.memory, 0, 0, NOTSRCCOPY);
+      changes[i](e, t0);
+      Source t1(second, 16, 1, t0.bitmap.Bitmap()->data);
+      second.BitBlt(5, 1, 16, 1, &t1.memory, 0, 0, NOTSRCCOPY);
+      EXPECT_EQ(Picture(r), Picture(e)) << "width " << width << ", change " << i;
+    }
   }
 }
 
