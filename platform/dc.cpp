@@ -93,6 +93,10 @@ int CDC::SetBkMode(int mode) {
 
 bool CDC::RepeatRow(const GdiBitmap& bitmap, int y) {
   if (m_rowStore.count != nullptr) return m_rowStore.PaintAgain(m_monoTicket, bitmap.Mono(), y);
+  return RepeatThroughSurface(bitmap, y);
+}
+
+bool CDC::RepeatThroughSurface(const GdiBitmap& bitmap, int y) {
   return m_surface->RepeatMono(m_monoTicket, bitmap.Mono(), y);
 }
 

@@ -79,6 +79,7 @@ class CDC : public CObject {
   // The last monochrome transfer again at row y, from the bytes the surface
   // stored for it or through the surface; false when it cannot be.
   bool RepeatRow(const GdiBitmap& bitmap, int y);
+  [[gnu::noinline]] bool RepeatThroughSurface(const GdiBitmap& bitmap, int y);
   // A transfer in full; a monochrome one is remembered for the next.
   BOOL Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop);
 

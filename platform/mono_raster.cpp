@@ -100,10 +100,7 @@ void MonoRaster::FillWords(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE 
     const uint64_t all = ~uint64_t{0};
     return __builtin_bswap64((all >> a) & (b == 64 ? all : ~(all >> b)));
   };
-  auto lay = [](BYTE* p, uint64_t m, uint64_t fill) {
-    const uint64_t v = (LoadBytes8(p) & ~m) | (fill & m);
-    std::memcpy(p, &v, 8);
-  };
+  auto store = [](BYTE* p, uint64_t v) { std::memcpy(p, &v, 8); };
   const uint64_t fill = value ? ~uint64_t{0} : 0;
   const size_t stride = static_cast<size_t>(m_stride);
   const int64_t firstByte = x0 >> 3, lastByte = (x1 - 1) >> 3;
@@ -113,18 +110,23 @@ void MonoRaster::FillWords(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE 
     // last eight when the span ends within them.
     const int64_t at = std::min<int64_t>(firstByte, m_stride - 8);
     const uint64_t m = mask(x0 - 8 * at, x1 - 8 * at);
-    for (int64_t y = y0; y < y1; ++y, row += stride) lay(row + at, m, fill);
+    for (int64_t y = y0; y < y1; ++y, row += stride) store(row + at, (LoadBytes8(row + at) & ~m) | (fill & m));
     return;
   }
-  // A word at each end; the bytes between are the span's whole, filled
-  // eight at a time (the last eight reach into the end word, which is laid
-  // after them).
+  // A word at each end, and the bytes between, which are the span's whole,
+  // eight at a time. The end words may overlap each other and the last
+  // eight between, but only in whole bytes of the span: each is read before
+  // anything is stored (no read waits on a store it only partly overlaps),
+  // and all store the fill there.
   const uint64_t head = mask(x0 - 8 * firstByte, 64), tail = mask(0, x1 - 8 * (lastByte - 7));
   const int64_t middle = lastByte - 7 - (firstByte + 8);
   for (int64_t y = y0; y < y1; ++y, row += stride) {
-    lay(row + firstByte, head, fill);
-    for (int64_t j = 0; j < middle; j += 8) std::memcpy(row + firstByte + 8 + j, &fill, 8);
-    lay(row + lastByte - 7, tail, fill);
+    BYTE* const h = row + firstByte;
+    BYTE* const t = row + lastByte - 7;
+    const uint64_t hv = (LoadBytes8(h) & ~head) | (fill & head), tv = (LoadBytes8(t) & ~tail) | (fill & tail);
+    store(h, hv);
+    for (int64_t j = 0; j < middle; j += 8) store(h + 8 + j, fill);
+    store(t, tv);
   }
 }
 
