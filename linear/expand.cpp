@@ -17,20 +17,12 @@ namespace {
 
 int ElementCount(int32_t count) { return count < 0 ? 0 : (count > Bar::kMaxElements ? Bar::kMaxElements : count); }
 
-// Module-count codes: 0 to 3 a space, 4 to 7 a bar of c + 1 or c - 3 modules.
-bool ModuleRun(int32_t c, int64_t x, int64_t& n, bool& dark) {
-  if (c <= 3) {
-    n = (int64_t{c} + 1) * x;
-    dark = false;
-    return true;
-  }
-  if (c <= 7) {
-    n = (int64_t{c} - 3) * x;
-    dark = true;
-    return true;
-  }
-  return false;
-}
+// Module-count codes: 0 to 3 a space, 4 to 7 a bar of c + 1 or c - 3
+// modules. The element's run is read from a table rather than chosen by a
+// branch: the codes of a symbol follow no pattern a branch could learn.
+constexpr int kModules[8] = {1, 2, 3, 4, 1, 2, 3, 4};
+bool IsModuleCode(int32_t c) { return static_cast<uint32_t>(c) < 8; }
+bool IsBarCode(int32_t c) { return c >= 4; }
 
 // UPC-A draws the bars of its first and last digit as long as the guards.
 bool LongUpcADigit(int i) { return (i >= 3 && i <= 6) || (i >= 52 && i <= 55); }
@@ -38,29 +30,25 @@ bool LongUpcADigit(int i) { return (i >= 3 && i <= 6) || (i >= 52 && i <= 55); }
 }  // namespace
 
 void Bar::HP_PRINT_T39() {
+  // Codes 0 to 3: narrow space, narrow bar, wide space, wide bar.
   WordRowWriter w(m_bitRow, kBitRowArea);
   const int count = ElementCount(m_elementCount);
+  const int64_t widths[2] = {m_moduleWidth, m_wideWidth};
   for (int i = 0; i < count; ++i) {
-    switch (m_elements[i]) {
-      case 0: w.Run(m_moduleWidth, false); break;
-      case 1: w.Run(m_moduleWidth, true); break;
-      case 2: w.Run(m_wideWidth, false); break;
-      case 3: w.Run(m_wideWidth, true); break;
-      default: break;
-    }
+    const int32_t c = m_elements[i];
+    if (static_cast<uint32_t>(c) < 4) w.Run(widths[c >> 1], (c & 1) != 0);
   }
   m_bitRowBytes = w.Finish();
 }
 
 void Bar::HP_PRINT_T25_TCODABAR() {
+  // Codes 0 and 1: narrow and wide, bars and spaces alternating from a bar.
   WordRowWriter w(m_bitRow, kBitRowArea);
   const int count = ElementCount(m_elementCount);
+  const int64_t widths[2] = {m_moduleWidth, m_wideWidth};
   for (int i = 0; i < count; ++i) {
-    const bool dark = i % 2 == 0;
-    if (m_elements[i] == 0)
-      w.Run(m_moduleWidth, dark);
-    else if (m_elements[i] == 1)
-      w.Run(m_wideWidth, dark);
+    const int32_t c = m_elements[i];
+    if (static_cast<uint32_t>(c) < 2) w.Run(widths[c], i % 2 == 0);
   }
   m_bitRowBytes = w.Finish();
 }
@@ -68,27 +56,30 @@ void Bar::HP_PRINT_T25_TCODABAR() {
 void Bar::HP_PRINT_ADD() {
   WordRowWriter w(m_bitRow, kBitRowArea);
   const int count = ElementCount(m_elementCount);
+  const int64_t x = m_moduleWidth;
   for (int i = 0; i < count; ++i) {
-    int64_t n;
-    bool dark;
-    if (ModuleRun(m_elements[i], m_moduleWidth, n, dark)) w.Run(n, dark);
+    const int32_t c = m_elements[i];
+    if (IsModuleCode(c)) w.Run(kModules[c] * x, IsBarCode(c));
   }
   m_bitRowBytes = w.Finish();
 }
 
 void Bar::HP_PRINT_UPCEAN() {
+  // Module-count codes, and 8 and 9: a space and a bar of one module, the
+  // bar a guard bar. In UPC-A the bars of the first and last digit reach
+  // as low as the guards.
   TwinRowWriter w(m_bitRow, GuardRow(), kGuardRowOffset);
   const int count = ElementCount(m_elementCount);
+  const int64_t x = m_moduleWidth;
+  const bool upcA = m_type == kUpcA;
   for (int i = 0; i < count; ++i) {
     const int32_t c = m_elements[i];
-    int64_t n;
-    bool dark;
-    if (ModuleRun(c, m_moduleWidth, n, dark))
-      w.Run(n, dark, dark && m_type == kUpcA && LongUpcADigit(i));
-    else if (c == 8)
-      w.Run(m_moduleWidth, false);
-    else if (c == 9)
-      w.Run(m_moduleWidth, true, true);
+    if (IsModuleCode(c)) {
+      const bool dark = IsBarCode(c);
+      w.Run(kModules[c] * x, dark, dark && upcA && LongUpcADigit(i));
+    } else if (c == 8 || c == 9) {
+      w.Run(x, c == 9, c == 9);
+    }
   }
   m_bitRowBytes = w.Finish();
 }
