@@ -23,6 +23,13 @@ int ElementCount(int32_t count) { return count < 0 ? 0 : (count > Bar::kMaxEleme
 constexpr int kModules[8] = {1, 2, 3, 4, 1, 2, 3, 4};
 bool IsModuleCode(int32_t c) { return static_cast<uint32_t>(c) < 8; }
 bool IsBarCode(int32_t c) { return c >= 4; }
+// The modules of each code as bits, set for a bar: the count in the low
+// byte, the bits above it.
+constexpr uint32_t ModuleBits(int c) {
+  return static_cast<uint32_t>(kModules[c]) | (c >= 4 ? (1u << kModules[c]) - 1 : 0) << 8;
+}
+constexpr uint32_t kModuleBits[8] = {ModuleBits(0), ModuleBits(1), ModuleBits(2), ModuleBits(3),
+                                     ModuleBits(4), ModuleBits(5), ModuleBits(6), ModuleBits(7)};
 
 // UPC-A draws the bars of its first and last digit as long as the guards.
 bool LongUpcADigit(int i) { return (i >= 3 && i <= 6) || (i >= 52 && i <= 55); }
@@ -54,9 +61,27 @@ void Bar::HP_PRINT_T25_TCODABAR() {
 }
 
 void Bar::HP_PRINT_ADD() {
-  WordRowWriter w(m_bitRow, kBitRowArea);
   const int count = ElementCount(m_elementCount);
   const int64_t x = m_moduleWidth;
+  if (x >= 1 && x <= kMaxSpreadWidth) {
+    // Module by module, then spread to the module width; a row that does
+    // not fit is left to the run-by-run expansion below, which keeps in
+    // the row the runs before the one that did not fit.
+    auto feed = [&](auto add) {
+      for (int i = 0; i < count; ++i) {
+        const int32_t c = m_elements[i];
+        if (IsModuleCode(c)) add(static_cast<int>(kModuleBits[c] & 0xFF), kModuleBits[c] >> 8);
+      }
+    };
+    BYTE row[kBitRowArea + 8];
+    const int bytes = SpreadModules<kMaxElements * 4>(feed, static_cast<int>(x), row, kBitRowArea);
+    if (bytes > 0) {
+      std::memcpy(m_bitRow, row, static_cast<size_t>(bytes));
+      m_bitRowBytes = bytes;
+      return;
+    }
+  }
+  WordRowWriter w(m_bitRow, kBitRowArea);
   for (int i = 0; i < count; ++i) {
     const int32_t c = m_elements[i];
     if (IsModuleCode(c)) w.Run(kModules[c] * x, IsBarCode(c));

@@ -71,75 +71,30 @@ constexpr ElementPairBits MakeElementPairBits() {
 }
 constexpr ElementPairBits kElementPairBits = MakeElementPairBits();
 
-// Module widths up to 8 are drawn by spreading module bits: entry [m][b]
-// holds the 8m pixels of the eight modules of byte b at module width m,
-// the first in the top bit.
-constexpr int kMaxSpreadWidth = 8;
-struct ModuleSpread {
-  uint64_t pixels[kMaxSpreadWidth + 1][256];
-};
-constexpr ModuleSpread MakeModuleSpread() {
-  ModuleSpread t{};
-  for (int m = 1; m <= kMaxSpreadWidth; ++m)
-    for (int b = 0; b < 256; ++b)
-      for (int i = 0; i < 8; ++i)
-        if (b & (0x80 >> i))
-          for (int j = 0; j < m; ++j) t.pixels[m][b] |= uint64_t{1} << (63 - (i * m + j));
-  return t;
-}
-constexpr ModuleSpread kModuleSpread = MakeModuleSpread();
-
-// The bit row of module widths 1 to 8 into `row` (room for kBitRowSize + 8
-// bytes): the elements' modules packed as bits, then each byte of them
-// spread to its pixels. Returns the bytes of the row, or 0 when it does not
-// fit kBitRowSize bytes (`row` then holds nothing of use).
+// The bit row of module widths 1 to kMaxSpreadWidth into `row` (room for
+// kBitRowSize + 8 bytes): the elements' modules packed as bits, a bar and
+// the space after it at a time, then spread to their pixels. Returns the
+// bytes of the row, or 0 when it does not fit kBitRowSize bytes (`row` then
+// holds nothing of use).
 int SpreadRow(const int* elements, int count, int moduleWidth, BYTE* row) {
-  BYTE modules[PDF417::kMaxElements * kMaxElementModules / 8 + 8];
-  size_t moduleBytes = 0;
-  int64_t total = 0;
-  uint64_t held = 0;  // the last `fill` modules, in the low bits
-  int fill = 0;
-  // Appends k modules (at most 20, so that fill stays below 64).
-  auto add = [&](int k, uint32_t bits) {
-    held = held << k | bits;
-    fill += k;
-    total += k;
-    if (fill >= 32) {
-      fill -= 32;
-      const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(held >> fill));
-      std::memcpy(modules + moduleBytes, &word, 4);
-      moduleBytes += 4;
+  auto feed = [&](auto add) {
+    // One element alone: a value that is no element adds nothing.
+    auto addOne = [&](unsigned e) {
+      if (e - 1 < 2 * kBarOffset) add(kElementBits.modules[e], kElementBits.bits[e]);
+    };
+    int i = 0;
+    for (; i + 1 < count; i += 2) {
+      const unsigned a = static_cast<unsigned>(elements[i]), b = static_cast<unsigned>(elements[i + 1]);
+      if (a - 1 < 2 * kBarOffset && b - 1 < 2 * kBarOffset) {
+        add(kElementPairBits.modules[a][b], kElementPairBits.bits[a][b]);
+      } else {
+        addOne(a);
+        addOne(b);
+      }
     }
+    if (i < count) addOne(static_cast<unsigned>(elements[i]));
   };
-  // One element alone: a value that is no element adds nothing.
-  auto addOne = [&](unsigned e) {
-    if (e - 1 < 2 * kBarOffset) add(kElementBits.modules[e], kElementBits.bits[e]);
-  };
-  int i = 0;
-  for (; i + 1 < count; i += 2) {
-    const unsigned a = static_cast<unsigned>(elements[i]), b = static_cast<unsigned>(elements[i + 1]);
-    if (a - 1 < 2 * kBarOffset && b - 1 < 2 * kBarOffset) {
-      add(kElementPairBits.modules[a][b], kElementPairBits.bits[a][b]);
-    } else {
-      addOne(a);
-      addOne(b);
-    }
-  }
-  if (i < count) addOne(static_cast<unsigned>(elements[i]));
-  if (fill > 0) {
-    const uint32_t word = __builtin_bswap32(static_cast<uint32_t>(held << (32 - fill)));
-    std::memcpy(modules + moduleBytes, &word, 4);
-  }
-  if (total * moduleWidth > 8 * PDF417::kBitRowSize) return 0;
-  // Each byte of modules makes moduleWidth bytes of pixels: eight are
-  // stored and the next byte's start overwrites the rest, which are clear.
-  const uint64_t* spread = kModuleSpread.pixels[moduleWidth];
-  const int64_t used = (total + 7) / 8;
-  for (int64_t j = 0; j < used; ++j) {
-    const uint64_t pixels = __builtin_bswap64(spread[modules[j]]);
-    std::memcpy(row + j * moduleWidth, &pixels, 8);
-  }
-  return static_cast<int>((total * moduleWidth + 7) / 8);
+  return SpreadModules<PDF417::kMaxElements * kMaxElementModules>(feed, moduleWidth, row, PDF417::kBitRowSize);
 }
 
 // The bit row of wider modules into `row` (kBitRowSize bytes), run by run:

@@ -102,3 +102,72 @@ class BasicWordRowWriter {
 // One row; and a row with a second one (a guard row) beside it.
 using WordRowWriter = BasicWordRowWriter<false>;
 using TwinRowWriter = BasicWordRowWriter<true>;
+
+// Rows whose runs are whole modules: the modules are packed as bits first,
+// one a module, and then each byte of them is spread to its pixels at a
+// module width of 1 to kMaxSpreadWidth, eight modules a step, rather than
+// run by run.
+constexpr int kMaxSpreadWidth = 8;
+
+// Entry [m][b] holds the 8m pixels of the eight modules of byte b at module
+// width m, the first in the top bit.
+struct ModuleSpread {
+  uint64_t pixels[kMaxSpreadWidth + 1][256];
+};
+constexpr ModuleSpread MakeModuleSpread() {
+  ModuleSpread t{};
+  for (int m = 1; m <= kMaxSpreadWidth; ++m)
+    for (int b = 0; b < 256; ++b)
+      for (int i = 0; i < 8; ++i)
+        if (b & (0x80 >> i))
+          for (int j = 0; j < m; ++j) t.pixels[m][b] |= uint64_t{1} << (63 - (i * m + j));
+  return t;
+}
+inline constexpr ModuleSpread kModuleSpread = MakeModuleSpread();
+
+// The row of the modules that `feed` adds, spread to `moduleWidth` pixels
+// each (1 to kMaxSpreadWidth), into `row`, which has room for `roomBytes`
+// + 8 bytes. `feed(add)` calls `add(k, bits)` for each run of k modules (0
+// to 20), whose bits are the low k of `bits` (set for dark), the first
+// module in the highest; at most `kMaxModules` are kept. Returns the bytes
+// of the row, or 0 when they are more than `roomBytes` or more modules came
+// than are kept (`row` then holds nothing of use).
+template <int kMaxModules, class Feed>
+int SpreadModules(Feed feed, int moduleWidth, BYTE* row, int roomBytes) {
+  // Whole words of 32 modules, their bytes in row order, and room for the
+  // last, partial one. The state is local, so that it stays in registers
+  // while the modules come.
+  constexpr int64_t kRoomWords = (kMaxModules + 31) / 32;
+  uint32_t words[kRoomWords + 1];
+  int64_t count = 0;
+  uint64_t held = 0;  // the last `fill` modules, in the low bits
+  int64_t fill = 0;
+  bool overflow = false;
+  feed([&](int k, uint32_t bits) {
+    held = held << k | bits;
+    fill += k;
+    if (fill >= 32) {
+      fill -= 32;
+      if (count == kRoomWords) {
+        overflow = true;
+        fill = 0;
+        return;
+      }
+      words[count++] = __builtin_bswap32(static_cast<uint32_t>(held >> fill));
+    }
+  });
+  if (overflow || moduleWidth < 1 || moduleWidth > kMaxSpreadWidth) return 0;
+  if (fill > 0) words[count] = __builtin_bswap32(static_cast<uint32_t>(held << (32 - fill)));
+  const int64_t total = 32 * count + fill;
+  if (total * moduleWidth > int64_t{8} * roomBytes) return 0;
+  // Each byte of modules makes moduleWidth bytes of pixels: eight are
+  // stored and the next byte's start overwrites the rest, which are clear.
+  const BYTE* modules = reinterpret_cast<const BYTE*>(words);
+  const uint64_t* spread = kModuleSpread.pixels[moduleWidth];
+  const int64_t used = (total + 7) / 8;
+  for (int64_t j = 0; j < used; ++j) {
+    const uint64_t pixels = __builtin_bswap64(spread[modules[j]]);
+    std::memcpy(row + j * moduleWidth, &pixels, 8);
+  }
+  return static_cast<int>((total * moduleWidth + 7) / 8);
+}

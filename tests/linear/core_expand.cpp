@@ -167,6 +167,37 @@ TEST(Expand, UpcAndEanRowsHoldTheirRunsPixelForPixel) {
   }
 }
 
+// Random module-count lists (Code 128, Code 93, EAN-128, the add-ons) at
+// module widths 1 to 12: the widths up to 8 are spread module by module,
+// the wider run by run, and both hold the runs pixel for pixel. Lists up
+// to 600 elements, so that some are too long for the room at the wider
+// widths and give an empty row.
+TEST(Expand, ModuleCountRowsHoldTheirRunsPixelForPixel) {
+  Lcg random{16388};
+  for (int trial = 0; trial < 400; ++trial) {
+    Bar bar;
+    bar.m_type = Bar::kCode128;
+    bar.m_moduleWidth = 1 + random(12);
+    std::vector<int32_t> list(static_cast<size_t>(random(3) == 0 ? random(601) : random(80)));
+    for (int32_t& c : list) c = random(11) - 1;  // -1 to 9: 8 and 9 are no module codes
+    SetList(bar, list);
+    std::vector<bool> row;
+    for (const int32_t c : list)
+      if (c >= 0 && c <= 7) row.insert(row.end(), static_cast<size_t>((c <= 3 ? c + 1 : c - 3) * bar.m_moduleWidth), c >= 4);
+    std::memset(bar.m_bitRow, 0xA5, sizeof bar.m_bitRow);  // every byte of the row must be written
+    bar.HP_PRINT_ADD();
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ", module width " << bar.m_moduleWidth << ", "
+                                    << list.size() << " elements");
+    if (row.size() > 8 * static_cast<size_t>(Bar::kBitRowArea)) {
+      EXPECT_EQ(bar.m_bitRowBytes, 0);
+      continue;
+    }
+    ASSERT_EQ(bar.m_bitRowBytes, static_cast<int>((row.size() + 7) / 8));
+    for (size_t k = 0; k < 8 * static_cast<size_t>(bar.m_bitRowBytes); ++k)
+      ASSERT_EQ((bar.m_bitRow[k / 8] >> (7 - k % 8)) & 1, k < row.size() && row[k]) << "pixel " << k;
+  }
+}
+
 // The room: 400 bytes, 200 with the guard row. A row that does not fit is
 // left empty, and nothing past the room is written.
 TEST(Expand, RowThatDoesNotFitItsRoomIsLeftEmpty) {
