@@ -78,7 +78,7 @@ class PostalSymbol : public Symbol {
 
   // Measures the drawn symbol and adds the quiet zones; false when the
   // drawing paints nothing (a scale too small for a single pixel).
-  bool Measure() {
+  bool FindArea() {
     const Settings& s = m_settings;
     BoundsSurface bounds;
     {
@@ -120,7 +120,7 @@ std::unique_ptr<Symbol> Make(const std::string& data, const Settings& s, std::st
     error = "the data cannot be encoded";
     return nullptr;
   }
-  if (!symbol->Measure()) {
+  if (!symbol->FindArea()) {
     error = "at --scale " + std::to_string(s.scale) + " the symbol has no size";
     return nullptr;
   }
