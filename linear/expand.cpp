@@ -93,10 +93,33 @@ void Bar::HP_PRINT_UPCEAN() {
   // Module-count codes, and 8 and 9: a space and a bar of one module, the
   // bar a guard bar. In UPC-A the bars of the first and last digit reach
   // as low as the guards.
-  TwinRowWriter w(m_bitRow, GuardRow(), kGuardRowOffset);
   const int count = ElementCount(m_elementCount);
   const int64_t x = m_moduleWidth;
   const bool upcA = m_type == kUpcA;
+  if (x >= 1 && x <= kMaxSpreadWidth) {
+    // Module by module, as HP_PRINT_ADD does, both rows at once.
+    auto feed = [&](auto add) {
+      for (int i = 0; i < count; ++i) {
+        const int32_t c = m_elements[i];
+        if (IsModuleCode(c)) {
+          const int k = static_cast<int>(kModuleBits[c] & 0xFF);
+          const uint32_t bits = kModuleBits[c] >> 8;
+          add(k, bits, upcA && LongUpcADigit(i) ? bits : 0);
+        } else if (c == 8 || c == 9) {
+          add(1, c == 9, c == 9);
+        }
+      }
+    };
+    BYTE row[kGuardRowOffset + 8], guard[kGuardRowOffset + 8];
+    const int bytes = SpreadModuleRows<kMaxElements * 4, true>(feed, static_cast<int>(x), row, guard, kGuardRowOffset);
+    if (bytes > 0) {
+      std::memcpy(m_bitRow, row, static_cast<size_t>(bytes));
+      std::memcpy(GuardRow(), guard, static_cast<size_t>(bytes));
+      m_bitRowBytes = bytes;
+      return;
+    }
+  }
+  TwinRowWriter w(m_bitRow, GuardRow(), kGuardRowOffset);
   for (int i = 0; i < count; ++i) {
     const int32_t c = m_elements[i];
     if (IsModuleCode(c)) {

@@ -126,25 +126,29 @@ constexpr ModuleSpread MakeModuleSpread() {
 inline constexpr ModuleSpread kModuleSpread = MakeModuleSpread();
 
 // The row of the modules that `feed` adds, spread to `moduleWidth` pixels
-// each (1 to kMaxSpreadWidth), into `row`, which has room for `roomBytes`
-// + 8 bytes. `feed(add)` calls `add(k, bits)` for each run of k modules (0
-// to 20), whose bits are the low k of `bits` (set for dark), the first
-// module in the highest; at most `kMaxModules` are kept. Returns the bytes
-// of the row, or 0 when they are more than `roomBytes` or more modules came
-// than are kept (`row` then holds nothing of use).
-template <int kMaxModules, class Feed>
-int SpreadModules(Feed feed, int moduleWidth, BYTE* row, int roomBytes) {
+// each (1 to kMaxSpreadWidth), into `row` (and, with `kSecondRow`, a second
+// row beside it, such as a guard row, into `second`), each with room for
+// `roomBytes` + 8 bytes. `feed(add)` calls `add(k, bits)` (with a second
+// row, `add(k, bits, secondBits)`) for each run of k modules (0 to 20),
+// whose bits are the low k of `bits` (set for dark), the first module in
+// the highest; at most `kMaxModules` are kept. Returns the bytes of the
+// rows, or 0 when they are more than `roomBytes` or more modules came than
+// are kept (the rows then hold nothing of use).
+template <int kMaxModules, bool kSecondRow, class Feed>
+int SpreadModuleRows(Feed feed, int moduleWidth, BYTE* row, BYTE* second, int roomBytes) {
   // Whole words of 32 modules, their bytes in row order, and room for the
   // last, partial one. The state is local, so that it stays in registers
   // while the modules come.
   constexpr int64_t kRoomWords = (kMaxModules + 31) / 32;
-  uint32_t words[kRoomWords + 1];
+  constexpr int kRows = kSecondRow ? 2 : 1;
+  uint32_t words[kRows][kRoomWords + 1];
   int64_t count = 0;
-  uint64_t held = 0;  // the last `fill` modules, in the low bits
+  uint64_t held = 0, heldSecond = 0;  // the last `fill` modules, in the low bits
   int64_t fill = 0;
   bool overflow = false;
-  feed([&](int k, uint32_t bits) {
+  feed([&](int k, uint32_t bits, uint32_t secondBits = 0) {
     held = held << k | bits;
+    if constexpr (kSecondRow) heldSecond = heldSecond << k | secondBits;
     fill += k;
     if (fill >= 32) {
       fill -= 32;
@@ -153,21 +157,35 @@ int SpreadModules(Feed feed, int moduleWidth, BYTE* row, int roomBytes) {
         fill = 0;
         return;
       }
-      words[count++] = __builtin_bswap32(static_cast<uint32_t>(held >> fill));
+      words[0][count] = __builtin_bswap32(static_cast<uint32_t>(held >> fill));
+      if constexpr (kSecondRow) words[kRows - 1][count] = __builtin_bswap32(static_cast<uint32_t>(heldSecond >> fill));
+      ++count;
     }
   });
   if (overflow || moduleWidth < 1 || moduleWidth > kMaxSpreadWidth) return 0;
-  if (fill > 0) words[count] = __builtin_bswap32(static_cast<uint32_t>(held << (32 - fill)));
+  if (fill > 0) {
+    words[0][count] = __builtin_bswap32(static_cast<uint32_t>(held << (32 - fill)));
+    if constexpr (kSecondRow) words[kRows - 1][count] = __builtin_bswap32(static_cast<uint32_t>(heldSecond << (32 - fill)));
+  }
   const int64_t total = 32 * count + fill;
   if (total * moduleWidth > int64_t{8} * roomBytes) return 0;
   // Each byte of modules makes moduleWidth bytes of pixels: eight are
   // stored and the next byte's start overwrites the rest, which are clear.
-  const BYTE* modules = reinterpret_cast<const BYTE*>(words);
   const uint64_t* spread = kModuleSpread.pixels[moduleWidth];
   const int64_t used = (total + 7) / 8;
-  for (int64_t j = 0; j < used; ++j) {
-    const uint64_t pixels = __builtin_bswap64(spread[modules[j]]);
-    std::memcpy(row + j * moduleWidth, &pixels, 8);
+  for (int r = 0; r < kRows; ++r) {
+    const BYTE* modules = reinterpret_cast<const BYTE*>(words[r]);
+    BYTE* out = r == 0 ? row : second;
+    for (int64_t j = 0; j < used; ++j) {
+      const uint64_t pixels = __builtin_bswap64(spread[modules[j]]);
+      std::memcpy(out + j * moduleWidth, &pixels, 8);
+    }
   }
   return static_cast<int>((total * moduleWidth + 7) / 8);
+}
+
+// One row.
+template <int kMaxModules, class Feed>
+int SpreadModules(Feed feed, int moduleWidth, BYTE* row, int roomBytes) {
+  return SpreadModuleRows<kMaxModules, false>(feed, moduleWidth, row, nullptr, roomBytes);
 }
