@@ -114,8 +114,9 @@ BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int
   }
   m_surface->PaintMono(bm.Mono(), from, to, m_textColor, m_bkColor, rop);
   m_lastMono = MonoCall{src, &bm, x, w, h, xSrc, ySrc, wSrc, hSrc, rop, m_textColor, m_bkColor};
+  // The row store is read only under a ticket.
   m_monoTicket = m_surface->RepeatTicket();
-  m_rowStore = m_monoTicket != 0 ? m_surface->RepeatStore() : RowStore{};
+  if (m_monoTicket != 0) m_surface->RepeatStore(m_rowStore);
   return TRUE;
 }
 

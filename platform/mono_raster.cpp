@@ -147,9 +147,11 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
 }
 
-RowStore MonoRaster::RepeatStore() {
-  RowStore s;
-  if (!m_repeatValid || !m_lineMemo.Valid() || m_repeatSpan.bytes == 0) return s;
+void MonoRaster::RepeatStore(RowStore& s) {
+  if (!m_repeatValid || !m_lineMemo.Valid() || m_repeatSpan.bytes == 0) {
+    s.count = nullptr;
+    return;
+  }
   s.count = m_transfers.Where();
   s.bits = m_repeat.bits;
   s.width = m_repeat.width;
@@ -165,7 +167,6 @@ RowStore MonoRaster::RepeatStore() {
   s.bytes = m_repeatSpan.bytes;
   s.firstMask = m_repeatSpan.firstMask;
   s.lastMask = m_repeatSpan.lastMask;
-  return s;
 }
 
 bool MonoRaster::RepeatAt(const MonoView& bm, int y) {

@@ -48,7 +48,7 @@ class MonoRaster : public Surface {
   uint64_t RepeatTicket() const override {
     return m_repeatValid && typeid(*this) == typeid(MonoRaster) ? m_transfers.Now() : 0;
   }
-  RowStore RepeatStore() override;
+  void RepeatStore(RowStore& store) override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
   void PaintPolygon(const double* xy, int points, COLORREF c) override;

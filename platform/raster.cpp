@@ -245,9 +245,11 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
   }
 }
 
-RowStore Raster::RepeatStore() {
-  RowStore s;
-  if (!m_repeat.valid || !m_rowMemo.Valid() || m_rowColours.empty()) return s;
+void Raster::RepeatStore(RowStore& s) {
+  if (!m_repeat.valid || !m_rowMemo.Valid() || m_rowColours.empty()) {
+    s.count = nullptr;
+    return;
+  }
   const RowTransfer& t = m_repeat.transfer;
   s.count = m_transfers.Where();
   s.bits = t.bits;
@@ -262,7 +264,7 @@ RowStore Raster::RepeatStore() {
   s.rows = static_cast<uint64_t>(m_height);
   s.line = m_rowColours.data();
   s.bytes = m_rowColours.size();
-  return s;
+  s.firstMask = s.lastMask = 0xFF;
 }
 
 bool Raster::RepeatAt(const MonoView& bm, int y) {

@@ -37,10 +37,11 @@ class Surface {
   // nothing, otherwise, and the caller then makes the transfer in full.
   // `RepeatStore`, asked when there is a ticket, may instead hand over the
   // bytes the transfer stored, which the context then stores again itself
-  // (see RowStore). The defaults repeat nothing.
+  // (see RowStore); a surface that does not leaves `store.count` null. The
+  // defaults repeat nothing.
   virtual uint64_t RepeatTicket() const { return 0; }
   virtual bool RepeatMono(uint64_t /*ticket*/, const MonoView& /*bits*/, int /*y*/) { return false; }
-  virtual RowStore RepeatStore() { return RowStore{}; }
+  virtual void RepeatStore(RowStore& store) { store.count = nullptr; }
   // A string whose first character cell has its top-left corner at (x, y),
   // turned counter-clockwise by `escapement` tenths of a degree (0, 900,
   // 1800 or 2700; other values take the nearest of these).
@@ -94,7 +95,7 @@ class Raster : public Surface {
   uint64_t RepeatTicket() const override {
     return m_repeat.valid && typeid(*this) == typeid(Raster) ? m_transfers.Now() : 0;
   }
-  RowStore RepeatStore() override;
+  void RepeatStore(RowStore& store) override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
   void PaintPolygon(const double* xy, int points, COLORREF c) override;
