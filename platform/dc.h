@@ -99,8 +99,9 @@ class CDC : public CObject {
   MonoCall m_lastMono{};
   uint64_t m_monoTicket = 0;
   // What the surface stored for it, when it hands that over: the next row
-  // is then stored here.
-  RowStore m_rowStore{};
+  // is then stored here. Set with each ticket (and so not cleared with the
+  // context, which makes a memory context cheaper).
+  RowStore m_rowStore;
   bool Repeats(int x, int w, int h, const CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) const {
     const MonoCall& last = m_lastMono;
     if (m_monoTicket == 0 || src != last.src || x != last.x || w != last.w || h != last.h || xSrc != last.xSrc ||

@@ -94,23 +94,25 @@ class LineMemo {
 // transfer made anew, a resize, an assignment, a fill that borrows the
 // line).
 struct RowStore {
-  const uint64_t* count = nullptr;  // the raster's transfer count; null: no store
+  // The raster's transfer count; null: no store. The rest is set with it,
+  // and read only when it is there.
+  const uint64_t* count = nullptr;
   // The source bitmap as it was, the source bytes the line was made from,
   // and the copy of them kept.
-  const BYTE* bits = nullptr;
-  int width = 0, height = 0, stride = 0;
-  const BYTE* source = nullptr;
-  const BYTE* kept = nullptr;
-  size_t sourceBytes = 0;
+  const BYTE* bits;
+  int width, height, stride;
+  const BYTE* source;
+  const BYTE* kept;
+  size_t sourceBytes;
   // The `bytes` bytes of `line` (at least one) go to `first + y *
   // rowStride` for a row y below `rows`; the end bytes keep the pixels
   // outside their masks.
-  BYTE* first = nullptr;
-  size_t rowStride = 0;
-  uint64_t rows = 0;
-  const BYTE* line = nullptr;
-  size_t bytes = 0;
-  BYTE firstMask = 0xFF, lastMask = 0xFF;
+  BYTE* first;
+  size_t rowStride;
+  uint64_t rows;
+  const BYTE* line;
+  size_t bytes;
+  BYTE firstMask, lastMask;
 
   // The transfer again at row y. False, painting nothing, when the count
   // has moved on from `ticket`, `bm` is not the source as it was, its
