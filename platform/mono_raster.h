@@ -22,6 +22,10 @@ inline bool IsLightColour(COLORREF c) {
 class MonoRaster : public Surface {
  public:
   MonoRaster() = default;
+  // Copied, never moved from: a raster taken with std::move is copied, so
+  // that none is left with a size and no pixels.
+  MonoRaster(const MonoRaster&) = default;
+  MonoRaster& operator=(const MonoRaster&) = default;
   MonoRaster(int width, int height) { Reset(width, height); }
   // Resizes (contents are lost) and makes every pixel light.
   void Reset(int width, int height);

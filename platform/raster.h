@@ -67,6 +67,10 @@ class Surface {
 class Raster : public Surface {
  public:
   Raster() = default;
+  // Copied, never moved from: a raster taken with std::move is copied, so
+  // that none is left with a size and no pixels.
+  Raster(const Raster&) = default;
+  Raster& operator=(const Raster&) = default;
   Raster(int width, int height, COLORREF fill = RGB(255, 255, 255));
   // Resizes (contents are lost) and fills.
   void Reset(int width, int height, COLORREF fill = RGB(255, 255, 255));

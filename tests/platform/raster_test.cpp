@@ -278,6 +278,30 @@ void RowAfterAssignment() {
   EXPECT_EQ(Picture(a), "........##......\n##..............\n");
 }
 
+template <class AnyRaster>
+void MovedFrom() {
+  // A raster taken with std::move keeps its pixels and can still be
+  // painted: it is copied, not left with a size and no pixels.
+  const BYTE bits[2] = {0xC0, 0};  // ##......
+  AnyRaster a(16, 2);
+  CDC dc(&a);
+  Source s(dc, 8, 1, bits);
+  dc.BitBlt(0, 0, 8, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  AnyRaster b = std::move(a);
+  AnyRaster c(4, 4);
+  c = std::move(b);
+  dc.BitBlt(8, 1, 8, 1, &s.memory, 0, 0, NOTSRCCOPY);
+  a.FillRect(15, 0, 1, 1, RGB(0, 0, 0));
+  EXPECT_EQ(Picture(a), "##.............#\n........##......\n");
+  EXPECT_EQ(Picture(b), "##..............\n................\n");
+  EXPECT_EQ(Picture(c), Picture(b));
+}
+
+TEST(Blit, ARasterMovedFromKeepsItsPixels) {
+  MovedFrom<Raster>();
+  MovedFrom<MonoRaster>();
+}
+
 TEST(Blit, ARowPaintedAgainAfterAnAssignmentIsTheContextsOwn) {
   RowAfterAssignment<Raster>();
   RowAfterAssignment<MonoRaster>();
