@@ -90,10 +90,10 @@ class CDC : public CObject {
   // bitmap's bits and size are checked by whatever reads them: the row
   // store below, or the surface.
   struct MonoCall {
+    // x, w, h, xSrc, ySrc, wSrc, hSrc and rop: compared four at a time.
+    alignas(16) int32_t numbers[8];
     const CDC* src;
     const GdiBitmap* bitmap;
-    int x, w, h, xSrc, ySrc, wSrc, hSrc;
-    DWORD rop;
     COLORREF c0, c1;
   };
   MonoCall m_lastMono{};
@@ -104,10 +104,24 @@ class CDC : public CObject {
   RowStore m_rowStore;
   bool Repeats(int x, int w, int h, const CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop) const {
     const MonoCall& last = m_lastMono;
-    if (m_monoTicket == 0 || src != last.src || x != last.x || w != last.w || h != last.h || xSrc != last.xSrc ||
-        ySrc != last.ySrc || wSrc != last.wSrc || hSrc != last.hSrc || rop != last.rop)
+    if (m_monoTicket == 0 || src != last.src ||
+        !SameNumbers(last.numbers, x, w, h, xSrc, ySrc, wSrc, hSrc, static_cast<int32_t>(rop)))
       return false;
     const GdiBitmap* bm = src->m_bitmap;
     return bm == last.bitmap && bm->bitsPerPixel == 1 && m_textColor == last.c0 && m_bkColor == last.c1;
+  }
+  // The eight numbers kept against those of a call. In a caller's loop the
+  // call's side stays put, made once.
+  static bool SameNumbers(const int32_t* kept, int32_t a, int32_t b, int32_t c, int32_t d, int32_t e, int32_t f,
+                          int32_t g, int32_t h) {
+#if defined(__SSE2__)
+    const __m128i* k = reinterpret_cast<const __m128i*>(kept);
+    const __m128i same = _mm_and_si128(_mm_cmpeq_epi32(_mm_setr_epi32(a, b, c, d), _mm_load_si128(k)),
+                                       _mm_cmpeq_epi32(_mm_setr_epi32(e, f, g, h), _mm_load_si128(k + 1)));
+    return _mm_movemask_epi8(same) == 0xFFFF;
+#else
+    return kept[0] == a && kept[1] == b && kept[2] == c && kept[3] == d && kept[4] == e && kept[5] == f &&
+           kept[6] == g && kept[7] == h;
+#endif
   }
 };
