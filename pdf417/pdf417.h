@@ -111,6 +111,19 @@ class PDF417 : public CObject {
   // modules of m_moduleWidth pixels. LLONG_MAX for a column count no row
   // has.
   long long RowPixels() const;
+
+ private:
+  // The row GenBitRow made last: its element list as written, and its
+  // modules as bits (32 a word, their bytes in row order). While
+  // m_elements still holds that list, PDFBit spreads those modules rather
+  // than packing the list again. A count of -1: none.
+  // The list is kept as its bytes, which need no clearing before the first
+  // row: only as many as the count says are ever read.
+  static constexpr int kMaxRowModules = 17 * (kRowEntries + 1) + 1;  // start, entries, stop
+  BYTE m_madeElements[sizeof(int) * kMaxElements];
+  int m_madeElementCount = -1;
+  uint32_t m_madeModules[(kMaxRowModules + 31) / 32 + 1] = {};
+  int m_madeModuleCount = 0;
 };
 
 // Run splitting and merging.

@@ -31,6 +31,28 @@ int* AppendPattern(int* out, uint32_t pattern) {
   return out;
 }
 
+// The modules of a pattern as bits, the first in the highest (set for a
+// bar): 17 for a codeword's pattern and the start pattern.
+constexpr uint32_t PatternModules(uint32_t pattern) {
+  uint32_t bits = 0;
+  for (int i = 0; i < 8; ++i) {
+    const int width = static_cast<int>((pattern >> (28 - 4 * i)) & 0xF);
+    bits = bits << width | (i % 2 == 0 ? (1u << width) - 1 : 0);
+  }
+  return bits;
+}
+struct ClusterModules {
+  uint32_t bits[3][kCodewordValues];
+};
+constexpr ClusterModules MakeClusterModules() {
+  ClusterModules t{};
+  for (int c = 0; c < 3; ++c)
+    for (int v = 0; v < kCodewordValues; ++v) t.bits[c][v] = PatternModules(kCodewordPatterns[c][v]);
+  return t;
+}
+constexpr ClusterModules kClusterModules = MakeClusterModules();
+constexpr int kPatternModules = 17;
+
 // Modules of an element: a space of 1 to 10, a bar of 11 to 20; any other
 // value is no element and adds nothing.
 constexpr int ElementModules(int element) {
@@ -140,6 +162,7 @@ void PDF417::PDFFormat(int /*rowRatio*/, int /*columnRatio*/) {
 
 void PDF417::GenBitRow(int row) {
   m_elementCount = 0;
+  m_madeElementCount = -1;
   if (row < 0 || row >= m_rows || row >= kMaxRows || m_columns < 1 || m_columns > kMaxColumns) return;
   const int* entries = m_rowCodewords[row];
   const int last = m_columns + 1;
@@ -153,6 +176,18 @@ void PDF417::GenBitRow(int row) {
   *out++ = kStopLastBar + kBarOffset;
   m_elementCount = static_cast<int>(out - m_elements);
   static_assert(kStartElements + 8 * (kMaxColumns + 2) + kStopElements <= kMaxElements);
+
+  // The same row as modules, pattern by pattern, for PDFBit.
+  const uint32_t* modules = kClusterModules.bits[row % 3];
+  m_madeModuleCount = static_cast<int>(PackModuleRows<kMaxRowModules, false>(
+      [&](auto add) {
+        add(kPatternModules, PatternModules(kStartPattern));
+        for (int p = 0; p <= last; ++p) add(kPatternModules, modules[entries[p]]);
+        add(kPatternModules + 1, PatternModules(kStopPattern) << 1 | 1);  // the final bar of 1
+      },
+      m_madeModules, nullptr));
+  std::memcpy(m_madeElements, m_elements, sizeof(int) * static_cast<size_t>(m_elementCount));
+  m_madeElementCount = m_elementCount;
 }
 
 void PDF417::PDFBit() {
@@ -162,8 +197,15 @@ void PDF417::PDFBit() {
   // Built aside, so that a row that does not fit the bit row is left out
   // whole: m_bitRowBytes stays 0 and the bit row as it was.
   BYTE row[kBitRowSize + 8];
-  const int bytes = m_moduleWidth <= kMaxSpreadWidth ? SpreadRow(m_elements, m_elementCount, m_moduleWidth, row)
-                                                     : RunRow(m_elements, m_elementCount, m_moduleWidth, row);
+  // The list GenBitRow made, unchanged: its modules are there already.
+  const bool made = m_madeElementCount == m_elementCount && m_madeModuleCount > 0 &&
+                    EqualBytes(reinterpret_cast<const BYTE*>(m_elements), m_madeElements,
+                               sizeof(int) * static_cast<size_t>(m_elementCount));
+  const int bytes =
+      m_moduleWidth > kMaxSpreadWidth ? RunRow(m_elements, m_elementCount, m_moduleWidth, row)
+      : made ? SpreadModuleBytes(reinterpret_cast<const BYTE*>(m_madeModules), m_madeModuleCount, m_moduleWidth, row,
+                                 kBitRowSize)
+             : SpreadRow(m_elements, m_elementCount, m_moduleWidth, row);
   std::memcpy(m_bitRow, row, static_cast<size_t>(bytes));
   m_bitRowBytes = bytes;
   static_assert(kBitRowSize <= kMaxBandBytes, "the band drawing takes every bit row");

@@ -125,23 +125,42 @@ constexpr ModuleSpread MakeModuleSpread() {
 }
 inline constexpr ModuleSpread kModuleSpread = MakeModuleSpread();
 
-// The row of the modules that `feed` adds, spread to `moduleWidth` pixels
-// each (1 to kMaxSpreadWidth), into `row` (and, with `kSecondRow`, a second
-// row beside it, such as a guard row, into `second`), each with room for
-// `roomBytes` + 8 bytes. `feed(add)` calls `add(k, bits)` (with a second
-// row, `add(k, bits, secondBits)`) for each run of k modules (0 to 20),
-// whose bits are the low k of `bits` (set for dark), the first module in
-// the highest; at most `kMaxModules` are kept. Returns the bytes of the
-// rows, or 0 when they are more than `roomBytes` or more modules came than
-// are kept (the rows then hold nothing of use).
+// `total` modules, as bits a byte of eight at a time from `modules` (the
+// first in the top bit; the bits past the last are clear), spread to
+// `moduleWidth` pixels each (1 to kMaxSpreadWidth) into `row`, which has
+// room for `roomBytes` + 8 bytes. Returns the bytes of the row, or 0 when
+// they are more than `roomBytes` (`row` then holds nothing of use).
+inline int SpreadModuleBytes(const BYTE* modules, int64_t total, int moduleWidth, BYTE* row, int roomBytes) {
+  if (total <= 0 || moduleWidth < 1 || moduleWidth > kMaxSpreadWidth) return 0;
+  if (total * moduleWidth > int64_t{8} * roomBytes) return 0;
+  // Each byte of modules makes moduleWidth bytes of pixels: eight are
+  // stored and the next byte's start overwrites the rest, which are clear.
+  const uint64_t* spread = kModuleSpread.pixels[moduleWidth];
+  const int64_t used = (total + 7) / 8;
+  for (int64_t j = 0; j < used; ++j) {
+    const uint64_t pixels = __builtin_bswap64(spread[modules[j]]);
+    std::memcpy(row + j * moduleWidth, &pixels, 8);
+  }
+  return static_cast<int>((total * moduleWidth + 7) / 8);
+}
+
+// Module words: 32 modules a word, stored so that their bytes run in row
+// order (the first module in the top bit of the first byte); room for
+// kMaxModules and a last, partial word.
+template <int kMaxModules>
+constexpr int64_t kModuleWords = (kMaxModules + 31) / 32 + 1;
+
+// Packs the modules that `feed` adds into `words` (and, with `kSecondRow`,
+// a second row beside them, such as a guard row, into `second`). `feed(add)`
+// calls `add(k, bits)` (with a second row, `add(k, bits, secondBits)`) for
+// each run of k modules (0 to 20), whose bits are the low k of `bits` (set
+// for dark), the first module in the highest. Returns the number of
+// modules, or -1 when more came than kMaxModules (rounded up to a word).
 template <int kMaxModules, bool kSecondRow, class Feed>
-int SpreadModuleRows(Feed feed, int moduleWidth, BYTE* row, BYTE* second, int roomBytes) {
-  // Whole words of 32 modules, their bytes in row order, and room for the
-  // last, partial one. The state is local, so that it stays in registers
-  // while the modules come.
-  constexpr int64_t kRoomWords = (kMaxModules + 31) / 32;
-  constexpr int kRows = kSecondRow ? 2 : 1;
-  uint32_t words[kRows][kRoomWords + 1];
+int64_t PackModuleRows(Feed feed, uint32_t* words, uint32_t* second) {
+  // The state is local, so that it stays in registers while the modules
+  // come.
+  constexpr int64_t kRoomWords = kModuleWords<kMaxModules> - 1;
   int64_t count = 0;
   uint64_t held = 0, heldSecond = 0;  // the last `fill` modules, in the low bits
   int64_t fill = 0;
@@ -157,31 +176,35 @@ int SpreadModuleRows(Feed feed, int moduleWidth, BYTE* row, BYTE* second, int ro
         fill = 0;
         return;
       }
-      words[0][count] = __builtin_bswap32(static_cast<uint32_t>(held >> fill));
-      if constexpr (kSecondRow) words[kRows - 1][count] = __builtin_bswap32(static_cast<uint32_t>(heldSecond >> fill));
+      words[count] = __builtin_bswap32(static_cast<uint32_t>(held >> fill));
+      if constexpr (kSecondRow) second[count] = __builtin_bswap32(static_cast<uint32_t>(heldSecond >> fill));
       ++count;
     }
   });
-  if (overflow || moduleWidth < 1 || moduleWidth > kMaxSpreadWidth) return 0;
+  if (overflow) return -1;
   if (fill > 0) {
-    words[0][count] = __builtin_bswap32(static_cast<uint32_t>(held << (32 - fill)));
-    if constexpr (kSecondRow) words[kRows - 1][count] = __builtin_bswap32(static_cast<uint32_t>(heldSecond << (32 - fill)));
+    words[count] = __builtin_bswap32(static_cast<uint32_t>(held << (32 - fill)));
+    if constexpr (kSecondRow) second[count] = __builtin_bswap32(static_cast<uint32_t>(heldSecond << (32 - fill)));
   }
-  const int64_t total = 32 * count + fill;
-  if (total * moduleWidth > int64_t{8} * roomBytes) return 0;
-  // Each byte of modules makes moduleWidth bytes of pixels: eight are
-  // stored and the next byte's start overwrites the rest, which are clear.
-  const uint64_t* spread = kModuleSpread.pixels[moduleWidth];
-  const int64_t used = (total + 7) / 8;
-  for (int r = 0; r < kRows; ++r) {
-    const BYTE* modules = reinterpret_cast<const BYTE*>(words[r]);
-    BYTE* out = r == 0 ? row : second;
-    for (int64_t j = 0; j < used; ++j) {
-      const uint64_t pixels = __builtin_bswap64(spread[modules[j]]);
-      std::memcpy(out + j * moduleWidth, &pixels, 8);
-    }
+  return 32 * count + fill;
+}
+
+// The row of the modules that `feed` adds (as for PackModuleRows), spread
+// to `moduleWidth` pixels each (1 to kMaxSpreadWidth), into `row` (and the
+// second row into `second`), each with room for `roomBytes` + 8 bytes.
+// Returns the bytes of the rows, or 0 when they are more than `roomBytes`
+// or more modules came than are kept (the rows then hold nothing of use).
+template <int kMaxModules, bool kSecondRow, class Feed>
+int SpreadModuleRows(Feed feed, int moduleWidth, BYTE* row, BYTE* second, int roomBytes) {
+  constexpr int kRows = kSecondRow ? 2 : 1;
+  uint32_t words[kRows][kModuleWords<kMaxModules>];
+  const int64_t total = PackModuleRows<kMaxModules, kSecondRow>(feed, words[0], words[kRows - 1]);
+  if (total < 0) return 0;
+  const int bytes = SpreadModuleBytes(reinterpret_cast<const BYTE*>(words[0]), total, moduleWidth, row, roomBytes);
+  if constexpr (kSecondRow) {
+    if (bytes > 0) SpreadModuleBytes(reinterpret_cast<const BYTE*>(words[kRows - 1]), total, moduleWidth, second, roomBytes);
   }
-  return static_cast<int>((total * moduleWidth + 7) / 8);
+  return bytes;
 }
 
 // One row.

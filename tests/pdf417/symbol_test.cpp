@@ -297,6 +297,45 @@ TEST(Rows, BitRowHoldsTheElementsPixelForPixel) {
   }
 }
 
+// The row GenBitRow made is drawn from the modules it packed with it, so
+// long as the element list is still the one it wrote: every row of a
+// symbol, at module widths either side of the spread, comes out as its
+// element list expanded by an object that made no row; so does the list
+// after a host has changed an element or the count.
+TEST(Rows, AGeneratedRowIsDrawnAsItsElementsSay) {
+  PDF417 p;
+  SetText(p, "ROWS OF EVERY CLUSTER, 0123456789 abcdefghij");
+  ASSERT_GE(p.GenPDF(p.m_text, 1, 1), 0);
+  ASSERT_GE(p.m_rows, 3);
+  auto expanded = [](const PDF417& made) {
+    PDF417 fresh;
+    fresh.m_moduleWidth = made.m_moduleWidth;
+    fresh.m_elementCount = made.m_elementCount;
+    std::memcpy(fresh.m_elements, made.m_elements, sizeof made.m_elements);
+    fresh.PDFBit();
+    return std::string(reinterpret_cast<const char*>(fresh.m_bitRow), static_cast<size_t>(fresh.m_bitRowBytes));
+  };
+  auto drawn = [](const PDF417& q) {
+    return std::string(reinterpret_cast<const char*>(q.m_bitRow), static_cast<size_t>(q.m_bitRowBytes));
+  };
+  for (int width = 1; width <= 9; ++width)
+    for (int r = 0; r < p.m_rows; ++r) {
+      SCOPED_TRACE(testing::Message() << "width " << width << ", row " << r);
+      p.m_moduleWidth = width;
+      p.GenBitRow(r);
+      p.PDFBit();
+      ASSERT_GT(p.m_bitRowBytes, 0);
+      EXPECT_EQ(drawn(p), expanded(p));
+      p.m_elements[9 + r % 7] = p.m_elements[9 + r % 7] > 10 ? 12 : 3;  // another width
+      p.PDFBit();
+      EXPECT_EQ(drawn(p), expanded(p));
+      p.GenBitRow(r);
+      --p.m_elementCount;  // the final bar left out
+      p.PDFBit();
+      EXPECT_EQ(drawn(p), expanded(p));
+    }
+}
+
 TEST(Limits, SettingsOutsideTheirRangeFailCleanly) {
   struct Case {
     const char* what;
