@@ -119,7 +119,9 @@ class PDF417 : public CObject {
   // than packing the list again. A count of -1: none.
   // The list is kept as its bytes, which need no clearing before the first
   // row: only as many as the count says are ever read.
-  static constexpr int kMaxRowModules = 17 * (kRowEntries + 1) + 1;  // start, entries, stop
+  // The start pattern, the entries and the stop pattern, 17 modules each,
+  // and the stop's final bar.
+  static constexpr int kMaxRowModules = 17 * (kRowEntries + 2) + 1;
   BYTE m_madeElements[sizeof(int) * kMaxElements];
   int m_madeElementCount = -1;
   uint32_t m_madeModules[(kMaxRowModules + 31) / 32 + 1] = {};

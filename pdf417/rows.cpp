@@ -178,6 +178,7 @@ void PDF417::GenBitRow(int row) {
   static_assert(kStartElements + 8 * (kMaxColumns + 2) + kStopElements <= kMaxElements);
 
   // The same row as modules, pattern by pattern, for PDFBit.
+  static_assert(kPatternModules * (kRowEntries + 2) + 1 <= kMaxRowModules);
   const uint32_t* modules = kClusterModules.bits[row % 3];
   m_madeModuleCount = static_cast<int>(PackModuleRows<kMaxRowModules, false>(
       [&](auto add) {

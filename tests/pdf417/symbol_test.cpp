@@ -318,22 +318,34 @@ TEST(Rows, AGeneratedRowIsDrawnAsItsElementsSay) {
   auto drawn = [](const PDF417& q) {
     return std::string(reinterpret_cast<const char*>(q.m_bitRow), static_cast<size_t>(q.m_bitRowBytes));
   };
-  for (int width = 1; width <= 9; ++width)
+  auto check = [&](int r) {
+    p.GenBitRow(r);
+    p.PDFBit();
+    ASSERT_GT(p.m_bitRowBytes, 0);
+    EXPECT_EQ(drawn(p), expanded(p));
+    p.m_elements[9 + r % 7] = p.m_elements[9 + r % 7] > 10 ? 12 : 3;  // another width
+    p.PDFBit();
+    EXPECT_EQ(drawn(p), expanded(p));
+    p.GenBitRow(r);
+    --p.m_elementCount;  // the final bar left out
+    p.PDFBit();
+    EXPECT_EQ(drawn(p), expanded(p));
+  };
+  for (int width = 1; width <= 9; ++width) {
+    p.m_moduleWidth = width;
     for (int r = 0; r < p.m_rows; ++r) {
       SCOPED_TRACE(testing::Message() << "width " << width << ", row " << r);
-      p.m_moduleWidth = width;
-      p.GenBitRow(r);
-      p.PDFBit();
-      ASSERT_GT(p.m_bitRowBytes, 0);
-      EXPECT_EQ(drawn(p), expanded(p));
-      p.m_elements[9 + r % 7] = p.m_elements[9 + r % 7] > 10 ? 12 : 3;  // another width
-      p.PDFBit();
-      EXPECT_EQ(drawn(p), expanded(p));
-      p.GenBitRow(r);
-      --p.m_elementCount;  // the final bar left out
-      p.PDFBit();
-      EXPECT_EQ(drawn(p), expanded(p));
+      check(r);
     }
+  }
+  // A row as wide as rows come, 30 data columns, at the widths it fits.
+  p.m_columns = PDF417::kMaxColumns;
+  for (int e = 0; e < PDF417::kRowEntries; ++e) p.m_rowCodewords[1][e] = (e * 131 + 17) % 929;
+  for (int width = 1; width <= 8; ++width) {
+    SCOPED_TRACE(testing::Message() << "width " << width << ", 30 columns");
+    p.m_moduleWidth = width;
+    check(1);
+  }
 }
 
 TEST(Limits, SettingsOutsideTheirRangeFailCleanly) {
