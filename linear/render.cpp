@@ -75,24 +75,21 @@ struct Frame {
     }
   }
 
-  // Transfers the selected one-row (one-column) bitmap to frame row v.
+  // The device coordinate that stays put along the bars: x for the rows of
+  // orientations 0 and 2, y for the columns of 1 and 3. Its transfers are
+  // made only when it fits a device coordinate.
+  int64_t Fixed() const { return orientation == 0 || orientation == 2 ? ox : oy; }
+
+  // Transfers the selected one-row (one-column) bitmap to frame row v. Both
+  // device coordinates fit an int: the fixed one (Fixed) and the one that
+  // moves with v, which Band keeps on the surface.
   void Transfer(CDC* dc, CDC* mem, int64_t v) const {
     const int w = static_cast<int>(W);
     switch (orientation) {
-      case 0:
-        if (FitsInt(ox) && FitsInt(oy + v)) dc->BitBlt(int(ox), int(oy + v), w, 1, mem, 0, 0, NOTSRCCOPY);
-        break;
-      case 1:
-        if (FitsInt(ox + v) && FitsInt(oy))
-          dc->StretchBlt(int(ox + v), int(oy), 1, -w, mem, 0, 0, 1, w, NOTSRCCOPY);
-        break;
-      case 2:
-        if (FitsInt(ox) && FitsInt(oy - v))
-          dc->StretchBlt(int(ox), int(oy - v), -w, 1, mem, 0, 0, w, 1, NOTSRCCOPY);
-        break;
-      default:
-        if (FitsInt(ox - v) && FitsInt(oy)) dc->BitBlt(int(ox - v), int(oy), 1, w, mem, 0, 0, NOTSRCCOPY);
-        break;
+      case 0: dc->BitBlt(int(ox), int(oy + v), w, 1, mem, 0, 0, NOTSRCCOPY); break;
+      case 1: dc->StretchBlt(int(ox + v), int(oy), 1, -w, mem, 0, 0, 1, w, NOTSRCCOPY); break;
+      case 2: dc->StretchBlt(int(ox), int(oy - v), -w, 1, mem, 0, 0, w, 1, NOTSRCCOPY); break;
+      default: dc->BitBlt(int(ox - v), int(oy), 1, w, mem, 0, 0, NOTSRCCOPY); break;
     }
   }
 
@@ -100,7 +97,7 @@ struct Frame {
   // limited to the rows that can land on the surface; with `outline` only
   // the first and the last of those.
   void Band(CDC* dc, CDC* mem, int64_t first, int64_t count, bool outline) const {
-    if (count <= 0 || dc->GetSurface() == nullptr) return;
+    if (count <= 0 || dc->GetSurface() == nullptr || !FitsInt(Fixed())) return;
     const Surface& s = *dc->GetSurface();
     // The device coordinate that moves with v: base + step * v.
     const bool rows = orientation == 0 || orientation == 2;
@@ -110,7 +107,7 @@ struct Frame {
     int64_t lo = 0, hi = extent;
     const bool bounded = extent < INT_MAX;
     if (!bounded) lo = INT_MIN, hi = int64_t{INT_MAX} + 1;
-    // v such that lo <= base + step * v < hi.
+    // v such that lo <= base + step * v < hi, a device coordinate.
     int64_t vBegin, vEnd;
     if (step > 0)
       vBegin = lo - base, vEnd = hi - base;
