@@ -152,21 +152,9 @@ void MonoRaster::RepeatStore(RowStore& s) {
     s.count = nullptr;
     return;
   }
-  s.count = m_transfers.Where();
-  s.bits = m_repeat.bits;
-  s.width = m_repeat.width;
-  s.height = m_repeat.height;
-  s.stride = m_repeat.stride;
-  s.source = m_repeat.bits + static_cast<int64_t>(m_repeat.src.y) * m_repeat.stride + m_repeatSourceFirst;
-  s.kept = m_lineMemo.Kept();
-  s.sourceBytes = m_lineMemo.KeptBytes();
-  s.first = m_bits.data() + m_repeatSpan.firstByte;
-  s.rowStride = static_cast<size_t>(m_stride);
-  s.rows = static_cast<uint64_t>(m_height);
-  s.line = m_line.data();
-  s.bytes = m_repeatSpan.bytes;
-  s.firstMask = m_repeatSpan.firstMask;
-  s.lastMask = m_repeatSpan.lastMask;
+  s.SetSource(m_transfers, m_repeat, m_repeatSourceFirst, m_lineMemo);
+  s.SetRows(m_bits.data() + m_repeatSpan.firstByte, static_cast<size_t>(m_stride), m_height, m_line.data(),
+            m_repeatSpan.bytes, m_repeatSpan.firstMask, m_repeatSpan.lastMask);
 }
 
 bool MonoRaster::RepeatAt(const MonoView& bm, int y) {

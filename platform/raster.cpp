@@ -250,21 +250,10 @@ void Raster::RepeatStore(RowStore& s) {
     s.count = nullptr;
     return;
   }
-  const RowTransfer& t = m_repeat.transfer;
-  s.count = m_transfers.Where();
-  s.bits = t.bits;
-  s.width = t.width;
-  s.height = t.height;
-  s.stride = t.stride;
-  s.source = t.bits + static_cast<size_t>(t.src.y) * t.stride;
-  s.kept = m_rowMemo.Kept();
-  s.sourceBytes = m_rowMemo.KeptBytes();
-  s.first = m_pixels.data() + m_repeat.offset;
-  s.rowStride = static_cast<size_t>(m_width) * 3;
-  s.rows = static_cast<uint64_t>(m_height);
-  s.line = m_rowColours.data();
-  s.bytes = m_rowColours.size();
-  s.firstMask = s.lastMask = 0xFF;
+  // Whole pixels of three bytes: no end byte keeps anything.
+  s.SetSource(m_transfers, m_repeat.transfer, 0, m_rowMemo);
+  s.SetRows(m_pixels.data() + m_repeat.offset, static_cast<size_t>(m_width) * 3, m_height, m_rowColours.data(),
+            m_rowColours.size(), 0xFF, 0xFF);
 }
 
 bool Raster::RepeatAt(const MonoView& bm, int y) {

@@ -16,8 +16,7 @@
 // A one-row monochrome transfer but for its destination row: the same
 // transfer one row further on compares equal.
 struct RowTransfer {
-  const BYTE* bits = nullptr;
-  int stride = 0, width = 0, height = 0;
+  MonoView view{};  // the source bitmap
   Rect src{};
   int dstX = 0, dstW = 0, dstH = 0;
   COLORREF c0 = 0, c1 = 0;
@@ -25,13 +24,8 @@ struct RowTransfer {
 
   RowTransfer() = default;
   RowTransfer(const MonoView& bm, Rect source, Rect dst, COLORREF colour0, COLORREF colour1, DWORD operation)
-      : bits(bm.bits), stride(bm.stride), width(bm.width), height(bm.height), src(source), dstX(dst.x),
-        dstW(dst.w), dstH(dst.h), c0(colour0), c1(colour1), rop(operation) {}
+      : view(bm), src(source), dstX(dst.x), dstW(dst.w), dstH(dst.h), c0(colour0), c1(colour1), rop(operation) {}
   bool operator==(const RowTransfer&) const = default;
-  // True when `bm` is this transfer's source bitmap.
-  bool From(const MonoView& bm) const {
-    return bits == bm.bits && stride == bm.stride && width == bm.width && height == bm.height;
-  }
 };
 
 // Numbers the transfers a surface makes, so that a device context can name
@@ -99,8 +93,7 @@ struct RowStore {
   const uint64_t* count = nullptr;
   // The source bitmap as it was, the source bytes the line was made from,
   // and the copy of them kept.
-  const BYTE* bits;
-  int width, height, stride;
+  MonoView view;
   const BYTE* source;
   const BYTE* kept;
   size_t sourceBytes;
@@ -118,12 +111,37 @@ struct RowStore {
   // has moved on from `ticket`, `bm` is not the source as it was, its
   // source bytes have changed or row y is not on the raster.
   bool PaintAgain(uint64_t ticket, const MonoView& bm, int y) const {
-    if (*count != ticket || bm.bits != bits || bm.width != width || bm.height != height || bm.stride != stride)
+    // Field by field rather than by MonoView's ==: on every bar row this
+    // compiles to three fewer instructions.
+    if (*count != ticket || bm.bits != view.bits || bm.width != view.width || bm.height != view.height ||
+        bm.stride != view.stride)
       return false;
     // A negative row turns into one far beyond the last.
     if (static_cast<uint64_t>(static_cast<int64_t>(y)) >= rows || !EqualBytes(kept, source, sourceBytes))
       return false;
     StoreMaskedBytes(first + static_cast<size_t>(y) * rowStride, line, bytes, firstMask, lastMask);
     return true;
+  }
+
+  // The source half, from a raster's last transfer `t` under `transfers`:
+  // its line was made from the source bytes that start at byte `firstByte`
+  // of the source row, and `memo` keeps them.
+  template <int N>
+  void SetSource(const TransferCount& transfers, const RowTransfer& t, int64_t firstByte, const LineMemo<N>& memo) {
+    count = transfers.Where();
+    view = t.view;
+    source = t.view.bits + static_cast<int64_t>(t.src.y) * t.view.stride + firstByte;
+    kept = memo.Kept();
+    sourceBytes = memo.KeptBytes();
+  }
+  // The destination half: `n` bytes of `from` to the rows from `to`.
+  void SetRows(BYTE* to, size_t stride, int height, const BYTE* from, size_t n, BYTE maskFirst, BYTE maskLast) {
+    first = to;
+    rowStride = stride;
+    rows = static_cast<uint64_t>(height);
+    line = from;
+    bytes = n;
+    firstMask = maskFirst;
+    lastMask = maskLast;
   }
 };

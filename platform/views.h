@@ -13,6 +13,7 @@ struct MonoView {
   int height = 0;
   int stride = 0;
   bool Bit(int x, int y) const { return (bits[y * stride + (x >> 3)] >> (7 - (x & 7))) & 1; }
+  bool operator==(const MonoView&) const = default;
 };
 
 // A read-only view of a colour image: rows of `width` pixels, each 0x00RRGGBB.
