@@ -12,6 +12,7 @@
 #pragma once
 #include <cstdint>
 
+#include "platform/bit_row.h"
 #include "platform/dc.h"
 
 // One run of the text: `mode` 0 text compaction, 1 byte compaction;
@@ -113,18 +114,18 @@ class PDF417 : public CObject {
   long long RowPixels() const;
 
  private:
+  // The modules of a row: the start pattern, the entries and the stop
+  // pattern, 17 each, and the stop's final bar.
+  static constexpr int kMaxRowModules = 17 * (kRowEntries + 2) + 1;
   // The row GenBitRow made last: its element list as written, and its
   // modules as bits (32 a word, their bytes in row order). While
   // m_elements still holds that list, PDFBit spreads those modules rather
-  // than packing the list again. A count of -1: none.
-  // The list is kept as its bytes, which need no clearing before the first
-  // row: only as many as the count says are ever read.
-  // The start pattern, the entries and the stop pattern, 17 modules each,
-  // and the stop's final bar.
-  static constexpr int kMaxRowModules = 17 * (kRowEntries + 2) + 1;
+  // than packing the list again. A count of -1: none. The list is kept as
+  // its bytes, which need no clearing before the first row: only as many
+  // as the count says are ever read.
   BYTE m_madeElements[sizeof(int) * kMaxElements];
   int m_madeElementCount = -1;
-  uint32_t m_madeModules[(kMaxRowModules + 31) / 32 + 1] = {};
+  uint32_t m_madeModules[kModuleWords<kMaxRowModules>] = {};
   int m_madeModuleCount = 0;
 };
 

@@ -178,13 +178,14 @@ void PDF417::GenBitRow(int row) {
   static_assert(kStartElements + 8 * (kMaxColumns + 2) + kStopElements <= kMaxElements);
 
   // The same row as modules, pattern by pattern, for PDFBit.
-  static_assert(kPatternModules * (kRowEntries + 2) + 1 <= kMaxRowModules);
+  static_assert(kPatternModules * (kRowEntries + 2) + kStopLastBar <= kMaxRowModules);
   const uint32_t* modules = kClusterModules.bits[row % 3];
   m_madeModuleCount = static_cast<int>(PackModuleRows<kMaxRowModules, false>(
       [&](auto add) {
         add(kPatternModules, PatternModules(kStartPattern));
         for (int p = 0; p <= last; ++p) add(kPatternModules, modules[entries[p]]);
-        add(kPatternModules + 1, PatternModules(kStopPattern) << 1 | 1);  // the final bar of 1
+        add(kPatternModules + kStopLastBar,
+            PatternModules(kStopPattern) << kStopLastBar | ((1u << kStopLastBar) - 1));  // and its final bar
       },
       m_madeModules, nullptr));
   std::memcpy(m_madeElements, m_elements, sizeof(int) * static_cast<size_t>(m_elementCount));
