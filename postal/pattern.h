@@ -3,6 +3,7 @@
 #pragma once
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -55,11 +56,88 @@ struct PatternPixels {
   int count;
 };
 
+// The bytes of a row that PatternBitRow packs in words before it stores
+// them: the size of the postal symbols' bit rows.
+constexpr int kPackedPatternBytes = 600;
+
+// The runs of the first `length` characters of `pattern` (up to its
+// terminator), packed as bits in words and then copied to `row`, when they
+// fit its `rowBytes` (at most kPackedPatternBytes). Returns the bytes used,
+// or -1 when the runs do not fit (nothing is written then).
+template <class Pixels>
+int PackedPatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes, Pixels pixels) {
+  constexpr int kRoomPixels = 8 * kPackedPatternBytes;
+  // The patterns are written in digits: their runs are asked for once and
+  // then looked up, two characters a step while both runs are short.
+  struct DigitRun {
+    int32_t count;  // 0 for none
+    uint32_t bits;  // the low `count` set for dark, when it is at most 16
+  };
+  constexpr int32_t kPairedRun = 16;
+  DigitRun digits[10];
+  bool paired = true;
+  for (int d = 0; d < 10; ++d) {
+    const PatternPixels p = pixels(static_cast<char>('0' + d));
+    const int32_t n = p.count > 0 ? p.count : 0;
+    paired = paired && n <= kPairedRun;
+    digits[d] = {n, p.dark && n <= kPairedRun ? (uint32_t{1} << n) - 1 : 0};
+  }
+  uint32_t words[kModuleWords<kRoomPixels>];
+  const int64_t room = int64_t{8} * rowBytes;
+  int64_t total = 0;
+  bool fits = true;
+  const int64_t packed = PackModuleRows<kRoomPixels, false>(
+      [&](auto add) {
+        int i = 0;
+        if (paired) {
+          for (; i + 1 < length; i += 2) {
+            const unsigned d0 = static_cast<unsigned char>(pattern[i]) - unsigned{'0'};
+            const unsigned d1 = static_cast<unsigned char>(pattern[i + 1]) - unsigned{'0'};
+            if (d0 > 9 || d1 > 9) break;  // the terminator or another character
+            const DigitRun a = digits[d0], b = digits[d1];
+            total += a.count + b.count;
+            if (total > room) {
+              fits = false;
+              return;
+            }
+            add(a.count + b.count, a.bits << b.count | b.bits);
+          }
+        }
+        // The rest one by one, a pixel packed as a module of one pixel, 32
+        // at most a step.
+        for (; i < length && pattern[i] != '\0'; ++i) {
+          const PatternPixels p = pixels(pattern[i]);
+          if (p.count <= 0) continue;
+          total += p.count;
+          if (total > room) {
+            fits = false;
+            return;
+          }
+          const uint32_t fill = p.dark ? ~uint32_t{0} : 0;
+          int n = p.count;
+          for (; n > 32; n -= 32) add(32, fill);
+          add(n, fill >> (32 - n));
+        }
+      },
+      words, nullptr);
+  if (!fits || packed != total) return -1;
+  const int bytes = static_cast<int>((total + 7) / 8);
+  std::memcpy(row, words, static_cast<size_t>(bytes));
+  return bytes;
+}
+
 // Turns the first `length` characters of `pattern` into the bit row `row`
 // (`rowBytes` long), each character as `pixels(c)` says; stops at the
 // pattern's terminator and when the row is full. Returns the bytes used.
+// `pixels` may be asked about each of the ten digits before the pattern is
+// read, whether they are in it or not, and about any other character as
+// it comes.
 template <class Pixels>
 int PatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes, Pixels pixels) {
+  if (rowBytes > 0 && rowBytes <= kPackedPatternBytes) {
+    const int bytes = PackedPatternBitRow(pattern, length, row, rowBytes, pixels);
+    if (bytes >= 0) return bytes;
+  }
   // A run that does not fit is cut at the end of the row, which ends it.
   WordRowWriter writer(row, rowBytes);
   for (int i = 0; i < length && pattern[i] != '\0' && writer.Room() > 0; ++i) {

@@ -198,17 +198,20 @@ TEST(Band, HugeScalesAreClippedToTheSurfaceAndThePositionStopsAtTheIntRange) {
   }
 }
 
-// Pattern characters standing for runs of 0 to 100 pixels (some of them
-// negative, some huge) into rows of every size up to 40 bytes: the bits are
-// those of the runs one by one, a run past the end is cut there, the
-// terminator ends the pattern, and no byte after the last one used is
-// touched.
+// Pattern characters standing for runs of 0 to 100 pixels, or of 0 to 16
+// (some of them negative, some huge) into rows of every size up to 40
+// bytes: the bits are those of the runs one by one, a run past the end is
+// cut there, the terminator ends the pattern, and no byte after the last
+// one used is touched.
 TEST(PatternBitRow, RunsOfAnyLengthGiveTheirBitsAndStopAtTheRowEnd) {
   Lcg random{2026};
   for (int trial = 0; trial < 500; ++trial) {
     const int capacity = random(8) == 0 ? -random(3) : random(41);
     int widths[4];
-    for (int& w : widths) w = random(10) == 0 ? -random(5) : random(12) == 0 ? INT_MAX - random(3) : random(101);
+    // Every other trial keeps to runs of 16 pixels or fewer, which are
+    // packed two characters a step.
+    const int most = trial % 2 == 0 ? 101 : 17;
+    for (int& w : widths) w = random(10) == 0 ? -random(5) : random(12) == 0 ? INT_MAX - random(3) : random(most);
     std::string pattern;
     for (int i = random(40); i > 0; --i) pattern += static_cast<char>('0' + random(4));
     if (random(4) == 0 && !pattern.empty()) pattern[static_cast<size_t>(random(static_cast<int>(pattern.size())))] = '\0';
@@ -221,8 +224,9 @@ TEST(PatternBitRow, RunsOfAnyLengthGiveTheirBitsAndStopAtTheRowEnd) {
       for (int64_t k = 0; k < widths[c] && static_cast<int64_t>(expected.size()) < room; ++k) expected.push_back(c >= 2);
     }
     std::vector<BYTE> row(static_cast<size_t>(std::max(capacity, 0)) + 8, 0xA5);
+    // Asked about every digit, the four in use and the six that are not.
     const int bytes = PatternBitRow(pattern.data(), length, row.data(), capacity, [&](char ch) -> PatternPixels {
-      return {ch >= '2', widths[ch - '0']};
+      return ch >= '0' && ch <= '3' ? PatternPixels{ch >= '2', widths[ch - '0']} : PatternPixels{true, 0};
     });
     SCOPED_TRACE(testing::Message() << "trial " << trial);
     ASSERT_TRUE(RowHolds(row, bytes, expected, 0xA5));
