@@ -18,15 +18,20 @@ inline int BoundedLength(const char* text, int size) {
   return n;
 }
 
-// Appends the zero-terminated `piece` to the pattern `dest` (`size` bytes,
-// `used` characters so far), keeping it zero-terminated; what does not fit
-// is dropped.
-inline void AppendPattern(char* dest, int size, int& used, const char* piece) {
-  size_t n = std::strlen(piece);
+// Appends the pattern piece `piece` (a string constant, its length known
+// here) to the pattern `dest` (`size` bytes, `used` characters so far),
+// keeping it zero-terminated; what does not fit is dropped.
+template <size_t N>
+inline void AppendPattern(char* dest, int size, int& used, const char (&piece)[N]) {
+  constexpr size_t n = N - 1;
   const size_t room = static_cast<size_t>(size - 1 - used);
-  if (n > room) n = room;
-  std::memcpy(dest + used, piece, n);
-  used += static_cast<int>(n);
+  if (n <= room) {
+    std::memcpy(dest + used, piece, n);
+    used += static_cast<int>(n);
+  } else {
+    std::memcpy(dest + used, piece, room);
+    used += static_cast<int>(room);
+  }
   dest[used] = '\0';
 }
 
