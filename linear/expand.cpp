@@ -31,6 +31,11 @@ constexpr uint32_t ModuleBits(int c) {
 constexpr uint32_t kModuleBits[8] = {ModuleBits(0), ModuleBits(1), ModuleBits(2), ModuleBits(3),
                                      ModuleBits(4), ModuleBits(5), ModuleBits(6), ModuleBits(7)};
 
+// Narrow and wide widths that are packed pixel by pixel (a wide element
+// of up to 32 pixels): the row is then packed a word at a time and copied,
+// and only a row that does not fit is left to the run-by-run expansion.
+bool ShortRuns(int32_t narrow, int32_t wide) { return narrow >= 1 && narrow <= 32 && wide >= 1 && wide <= 32; }
+
 // UPC-A draws the bars of its first and last digit as long as the guards.
 bool LongUpcADigit(int i) { return (i >= 3 && i <= 6) || (i >= 52 && i <= 55); }
 
@@ -38,8 +43,23 @@ bool LongUpcADigit(int i) { return (i >= 3 && i <= 6) || (i >= 52 && i <= 55); }
 
 void Bar::HP_PRINT_T39() {
   // Codes 0 to 3: narrow space, narrow bar, wide space, wide bar.
-  WordRowWriter w(m_bitRow, kBitRowArea);
   const int count = ElementCount(m_elementCount);
+  if (ShortRuns(m_moduleWidth, m_wideWidth)) {
+    const int widths[2] = {m_moduleWidth, m_wideWidth};
+    const int bytes = PackPixelRuns<kBitRowArea>(
+        [&](auto add) {
+          for (int i = 0; i < count; ++i) {
+            const int32_t c = m_elements[i];
+            if (static_cast<uint32_t>(c) < 4) add(widths[c >> 1], (c & 1) != 0);
+          }
+        },
+        m_bitRow);
+    if (bytes >= 0) {
+      m_bitRowBytes = bytes;
+      return;
+    }
+  }
+  WordRowWriter w(m_bitRow, kBitRowArea);
   const int64_t widths[2] = {m_moduleWidth, m_wideWidth};
   for (int i = 0; i < count; ++i) {
     const int32_t c = m_elements[i];
@@ -50,8 +70,23 @@ void Bar::HP_PRINT_T39() {
 
 void Bar::HP_PRINT_T25_TCODABAR() {
   // Codes 0 and 1: narrow and wide, bars and spaces alternating from a bar.
-  WordRowWriter w(m_bitRow, kBitRowArea);
   const int count = ElementCount(m_elementCount);
+  if (ShortRuns(m_moduleWidth, m_wideWidth)) {
+    const int widths[2] = {m_moduleWidth, m_wideWidth};
+    const int bytes = PackPixelRuns<kBitRowArea>(
+        [&](auto add) {
+          for (int i = 0; i < count; ++i) {
+            const int32_t c = m_elements[i];
+            if (static_cast<uint32_t>(c) < 2) add(widths[c], i % 2 == 0);
+          }
+        },
+        m_bitRow);
+    if (bytes >= 0) {
+      m_bitRowBytes = bytes;
+      return;
+    }
+  }
+  WordRowWriter w(m_bitRow, kBitRowArea);
   const int64_t widths[2] = {m_moduleWidth, m_wideWidth};
   for (int i = 0; i < count; ++i) {
     const int32_t c = m_elements[i];

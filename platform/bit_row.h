@@ -212,3 +212,24 @@ template <int kMaxModules, class Feed>
 int SpreadModules(Feed feed, int moduleWidth, BYTE* row, int roomBytes) {
   return SpreadModuleRows<kMaxModules, false>(feed, moduleWidth, row, nullptr, roomBytes);
 }
+
+// Rows of runs of 0 to 32 pixels each, packed as modules of one pixel and
+// then copied to `row` (room for kRoomBytes): `feed(add)` calls
+// `add(n, dark)` for each run. Returns the bytes used, or -1 when the runs
+// do not fit in the room (nothing is written then).
+template <int kRoomBytes, class Feed>
+int PackPixelRuns(Feed feed, BYTE* row) {
+  constexpr int kRoomPixels = 8 * kRoomBytes;
+  uint32_t words[kModuleWords<kRoomPixels>];
+  const int64_t total = PackModuleRows<kRoomPixels, false>(
+      [&](auto add) {
+        feed([&](int n, bool dark) {
+          add(n, dark ? static_cast<uint32_t>((uint64_t{1} << n) - 1) : 0);
+        });
+      },
+      words, nullptr);
+  if (total < 0 || total > kRoomPixels) return -1;
+  const int bytes = static_cast<int>((total + 7) / 8);
+  std::memcpy(row, words, static_cast<size_t>(bytes));
+  return bytes;
+}

@@ -198,6 +198,43 @@ TEST(Expand, ModuleCountRowsHoldTheirRunsPixelForPixel) {
   }
 }
 
+// Random narrow/wide lists (Code 39; 2 of 5 and Codabar) with narrow and
+// wide widths of 1 to 40 pixels: those up to 32 are packed pixel by pixel
+// a word at a time, the wider run by run, and both hold the runs pixel for
+// pixel. Long lists at wide widths do not fit the room and give an empty
+// row.
+TEST(Expand, NarrowWideRowsHoldTheirRunsPixelForPixel) {
+  Lcg random{15417};
+  for (int trial = 0; trial < 400; ++trial) {
+    const bool code39 = trial % 2 == 0;
+    Bar bar;
+    bar.m_moduleWidth = 1 + random(trial % 4 < 2 ? 40 : 32);
+    bar.m_wideWidth = 1 + random(trial % 4 < 2 ? 40 : 32);
+    std::vector<int32_t> list(static_cast<size_t>(random(3) == 0 ? random(601) : random(80)));
+    for (int32_t& c : list) c = random(6) - 1;  // -1 to 4: only 0 to 3 (Code 39) or 0 and 1 are codes
+    SetList(bar, list);
+    std::vector<bool> row;
+    for (size_t i = 0; i < list.size(); ++i) {
+      const int32_t c = list[i];
+      if (code39 && c >= 0 && c <= 3)
+        row.insert(row.end(), static_cast<size_t>(c >= 2 ? bar.m_wideWidth : bar.m_moduleWidth), (c & 1) != 0);
+      if (!code39 && (c == 0 || c == 1))
+        row.insert(row.end(), static_cast<size_t>(c == 1 ? bar.m_wideWidth : bar.m_moduleWidth), i % 2 == 0);
+    }
+    std::memset(bar.m_bitRow, 0xA5, sizeof bar.m_bitRow);  // every byte of the row must be written
+    code39 ? bar.HP_PRINT_T39() : bar.HP_PRINT_T25_TCODABAR();
+    SCOPED_TRACE(testing::Message() << "trial " << trial << ", widths " << bar.m_moduleWidth << " and "
+                                    << bar.m_wideWidth << ", " << list.size() << " elements");
+    if (row.size() > 8 * static_cast<size_t>(Bar::kBitRowArea)) {
+      EXPECT_EQ(bar.m_bitRowBytes, 0);
+      continue;
+    }
+    ASSERT_EQ(bar.m_bitRowBytes, static_cast<int>((row.size() + 7) / 8));
+    for (size_t k = 0; k < 8 * static_cast<size_t>(bar.m_bitRowBytes); ++k)
+      ASSERT_EQ((bar.m_bitRow[k / 8] >> (7 - k % 8)) & 1, k < row.size() && row[k]) << "pixel " << k;
+  }
+}
+
 // The room: 400 bytes, 200 with the guard row. A row that does not fit is
 // left empty, and nothing past the room is written.
 TEST(Expand, RowThatDoesNotFitItsRoomIsLeftEmpty) {
