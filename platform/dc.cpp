@@ -1,5 +1,7 @@
 #include "platform/dc.h"
 
+#include <climits>
+
 CDC::~CDC() = default;
 
 void CDC::Attach(Surface* surface) {
@@ -94,6 +96,28 @@ int CDC::SetBkMode(int mode) {
 bool CDC::RepeatRow(const GdiBitmap& bitmap, int y) {
   if (m_rowStore.count != nullptr) return m_rowStore.PaintAgain(m_monoTicket, bitmap.Mono(), y);
   return RepeatThroughSurface(bitmap, y);
+}
+
+BOOL CDC::StretchBltRows(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
+                         int64_t count, int step) {
+  BOOL ok = TRUE;
+  for (int64_t k = 0; k < count;) {
+    const int64_t row = int64_t{y} + step * k;
+    if (row < INT_MIN || row > INT_MAX) break;
+    // The rows the context stores itself, as many in one go as it can;
+    // any other row is one call.
+    if (m_rowStore.count != nullptr && Repeats(x, w, h, src, xSrc, ySrc, wSrc, hSrc, rop)) {
+      const int64_t done = m_rowStore.PaintRowsAgain(m_monoTicket, src->m_bitmap->Mono(), static_cast<int>(row),
+                                                     count - k, step);
+      if (done > 0) {
+        k += done;
+        continue;
+      }
+    }
+    if (!StretchBlt(x, static_cast<int>(row), w, h, src, xSrc, ySrc, wSrc, hSrc, rop)) ok = FALSE;
+    ++k;
+  }
+  return ok;
 }
 
 bool CDC::RepeatThroughSurface(const GdiBitmap& bitmap, int y) {

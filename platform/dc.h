@@ -58,6 +58,13 @@ class CDC : public CObject {
     if (Repeats(x, w, h, src, xSrc, ySrc, wSrc, hSrc, rop) && RepeatRow(*src->m_bitmap, y)) return TRUE;
     return Transfer(x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, rop);
   }
+  // `count` stretching transfers of the same source, the first to (x, y)
+  // and each next one `step` rows (1 or -1) on from the one before: what as
+  // many StretchBlt calls paint, with the checks a row painted again needs
+  // made once for all the rows. Stops at a row outside the int range.
+  // FALSE when a transfer failed.
+  BOOL StretchBltRows(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
+                      int64_t count, int step);
   // Draws `count` characters with the anchor at the top-left of the first
   // character cell, in the current colours and background mode.
   BOOL TextOut(int x, int y, const char* text, int count);

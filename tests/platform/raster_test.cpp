@@ -362,4 +362,62 @@ TEST(Blit, ARowPaintedAgainAfterAResizeIsClippedToTheNewRaster) {
   RowAfterResize<MonoRaster>();
 }
 
+template <class AnyRaster>
+void RowsInOneCall() {
+  // A run of row transfers in one call paints what the same transfers one
+  // call each paint: rows off the raster above and below, upward runs,
+  // mirrored and stretched rows, a source of two rows, and a source whose
+  // bits changed after an earlier transfer with the same numbers.
+  static constexpr BYTE bits[4] = {0xC3, 0x5A, 0x96, 0x0F};
+  struct Case {
+    int x, y, w, wSrc, hSrc;
+    int64_t count;
+    int step;
+  };
+  const Case cases[] = {
+      {3, 0, 16, 16, 1, 6, 1},     // wholly inside, to the last row
+      {3, -2, 16, 16, 1, 5, 1},    // starting above the raster
+      {0, 4, 16, 16, 1, 9, 1},     // running off the bottom
+      {5, 5, 16, 16, 1, 8, -1},    // upward, off the top
+      {-4, 2, 16, 16, 1, 3, -1},   // starting left of the raster
+      {20, 1, -16, 16, 1, 4, 1},   // mirrored
+      {1, 0, 23, 16, 1, 3, 1},     // stretched
+      {2, -1, 16, 16, 2, 4, 1},    // two source rows a transfer
+      {2, 7, 16, 16, 1, 3, 1},     // only below the raster
+      {2, 1, 16, 16, 1, 0, 1},     // no rows
+  };
+  for (const int width : {24, 80}) {
+    for (const Case& c : cases) {
+      for (const bool changed : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "width " << width << ", y " << c.y << ", count " << c.count << ", step "
+                                        << c.step << (changed ? ", source changed" : ""));
+        auto paint = [&](AnyRaster& r, bool oneCall) {
+          r.FillRect(0, 0, width, 6, RGB(0, 0, 0));
+          CDC dc(&r);
+          Source s(dc, 16, 2, bits);
+          // An earlier transfer with the same numbers, then perhaps new bits.
+          dc.StretchBlt(c.x, 2, c.w, 1, &s.memory, 0, 0, c.wSrc, c.hSrc, NOTSRCCOPY);
+          if (changed) s.bitmap.Bitmap()->data[0] ^= 0x3C;
+          if (oneCall) {
+            dc.StretchBltRows(c.x, c.y, c.w, 1, &s.memory, 0, 0, c.wSrc, c.hSrc, NOTSRCCOPY, c.count, c.step);
+          } else {
+            for (int64_t k = 0; k < c.count; ++k)
+              dc.StretchBlt(c.x, c.y + static_cast<int>(c.step * k), c.w, 1, &s.memory, 0, 0, c.wSrc, c.hSrc,
+                            NOTSRCCOPY);
+          }
+        };
+        AnyRaster one(width, 6), each(width, 6);
+        paint(one, true);
+        paint(each, false);
+        EXPECT_EQ(Picture(one), Picture(each));
+      }
+    }
+  }
+}
+
+TEST(Blit, RowsInOneCallPaintWhatOneCallEachPaints) {
+  RowsInOneCall<Raster>();
+  RowsInOneCall<MonoRaster>();
+}
+
 }  // namespace
