@@ -121,6 +121,18 @@ struct Frame {
       if (vBegin < vEnd - 1) Transfer(dc, mem, vEnd - 1);
       return;
     }
+    if (vBegin >= vEnd) return;
+    // The rows of orientations 0 and 2 are one run of transfers, one
+    // device row apart.
+    const int w = static_cast<int>(W);
+    if (orientation == 0) {
+      dc->StretchBltRows(int(ox), int(oy + vBegin), w, 1, mem, 0, 0, w, 1, NOTSRCCOPY, vEnd - vBegin, 1);
+      return;
+    }
+    if (orientation == 2) {
+      dc->StretchBltRows(int(ox), int(oy - vBegin), -w, 1, mem, 0, 0, w, 1, NOTSRCCOPY, vEnd - vBegin, -1);
+      return;
+    }
     // A copy on the stack, whose fields no transfer can change: they stay
     // in registers through the loop.
     const Frame frame = *this;
