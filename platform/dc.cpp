@@ -1,6 +1,9 @@
 #include "platform/dc.h"
 
+#include <algorithm>
 #include <climits>
+
+#include "platform/stretch.h"
 
 CDC::~CDC() = default;
 
@@ -116,6 +119,31 @@ BOOL CDC::StretchBltRows(int x, int y, int w, int h, CDC* src, int xSrc, int ySr
     }
     if (!StretchBlt(x, static_cast<int>(row), w, h, src, xSrc, ySrc, wSrc, hSrc, rop)) ok = FALSE;
     ++k;
+  }
+  return ok;
+}
+
+BOOL CDC::StretchBltColumns(int x, int y, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
+                            int64_t count, int step) {
+  const GdiBitmap* bm = src != nullptr ? src->m_bitmap : nullptr;
+  // Every source pixel read lies in the bitmap, so that each column paints
+  // all its rows, and the result does not depend on what was there.
+  const bool alike = bm != nullptr && stretch::SourceOnly(static_cast<BYTE>(rop >> 16)) && xSrc >= 0 && ySrc >= 0 &&
+                     wSrc > 0 && hSrc > 0 && int64_t{xSrc} + wSrc <= bm->width &&
+                     int64_t{ySrc} + hSrc <= bm->height;
+  const int64_t top = h < 0 ? int64_t{y} + h : y, bottom = h < 0 ? y : int64_t{y} + h;
+  BOOL ok = TRUE;
+  for (int64_t k = 0; k < count; ++k) {
+    const int64_t column = int64_t{x} + step * k;
+    if (column < INT_MIN || column > INT_MAX) break;
+    const BOOL painted = StretchBlt(static_cast<int>(column), y, 1, h, src, xSrc, ySrc, wSrc, hSrc, rop);
+    if (!painted) ok = FALSE;
+    if (alike && painted && m_surface != nullptr && column >= 0 && column < m_surface->Width() && k + 1 < count) {
+      // The columns after this one, to the last (clipped to the int range).
+      const int64_t last = std::clamp<int64_t>(int64_t{x} + step * (count - 1), INT_MIN, INT_MAX);
+      const int64_t from = step > 0 ? column + 1 : last, to = step > 0 ? last + 1 : column;
+      if (m_surface->CopyColumn(column, top, bottom, from, to)) return ok;
+    }
   }
   return ok;
 }

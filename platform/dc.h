@@ -65,6 +65,15 @@ class CDC : public CObject {
   // FALSE when a transfer failed.
   BOOL StretchBltRows(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
                       int64_t count, int step);
+  // `count` stretching transfers of the same source, each one pixel wide,
+  // the first to (x, y) and each next one `step` columns (1 or -1) on from
+  // the one before: what as many StretchBlt calls paint. Where the
+  // operation reads only the source and the source rectangle lies within
+  // the bitmap, every column paints the same pixels: the first on the
+  // surface is painted and the surface copies it to the rest, when it can.
+  // Stops at a column outside the int range. FALSE when a transfer failed.
+  BOOL StretchBltColumns(int x, int y, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
+                         int64_t count, int step);
   // Draws `count` characters with the anchor at the top-left of the first
   // character cell, in the current colours and background mode.
   BOOL TextOut(int x, int y, const char* text, int count);

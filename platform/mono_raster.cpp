@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/column_copy.h"
 #include "platform/font.h"
 #include "platform/png.h"
 #include "platform/scan.h"
@@ -145,6 +146,10 @@ void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   const RowTransfer call(bm, src, dst, c0, c1, rop);
   if (m_repeatValid && call == m_repeat && RepeatAt(bm, dst.y)) return;
   PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
+}
+
+bool MonoRaster::CopyColumn(int64_t x, int64_t y0, int64_t y1, int64_t xa, int64_t xb) {
+  return typeid(*this) == typeid(MonoRaster) && CopyColumnByRuns(*this, x, y0, y1, xa, xb);
 }
 
 void MonoRaster::RepeatStore(RowStore& s) {

@@ -53,6 +53,8 @@ class MonoRaster : public Surface {
     return m_repeatValid && typeid(*this) == typeid(MonoRaster) ? m_transfers.Now() : 0;
   }
   void RepeatStore(RowStore& store) override;
+  // Not in a class made from this one, which may paint otherwise.
+  bool CopyColumn(int64_t x, int64_t y0, int64_t y1, int64_t xa, int64_t xb) override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
   void PaintPolygon(const double* xy, int points, COLORREF c) override;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "platform/column_copy.h"
 #include "platform/font.h"
 #include "platform/scan.h"
 #include "platform/stretch.h"
@@ -243,6 +244,10 @@ void Raster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLO
   if (dst.h == 1 && src.h == 1 && lastSy >= 0 && lastSy == src.y) {
     m_repeat = Repeat{true, RowTransfer(bm, src, dst, c0, c1, rop), static_cast<size_t>(ax.first + kBegin) * 3};
   }
+}
+
+bool Raster::CopyColumn(int64_t x, int64_t y0, int64_t y1, int64_t xa, int64_t xb) {
+  return typeid(*this) == typeid(Raster) && CopyColumnByRuns(*this, x, y0, y1, xa, xb);
 }
 
 void Raster::RepeatStore(RowStore& s) {

@@ -42,6 +42,13 @@ class Surface {
   virtual uint64_t RepeatTicket() const { return 0; }
   virtual bool RepeatMono(uint64_t /*ticket*/, const MonoView& /*bits*/, int /*y*/) { return false; }
   virtual void RepeatStore(RowStore& store) { store.count = nullptr; }
+  // The columns of a turned bar, cheaply: gives each column from xa to
+  // xb - 1 the pixels of column x in rows y0 to y1 - 1, as far as they lie
+  // on the surface, and returns true; or, painting nothing, returns false
+  // (the default), and the caller paints those columns itself.
+  virtual bool CopyColumn(int64_t /*x*/, int64_t /*y0*/, int64_t /*y1*/, int64_t /*xa*/, int64_t /*xb*/) {
+    return false;
+  }
   // A string whose first character cell has its top-left corner at (x, y),
   // turned counter-clockwise by `escapement` tenths of a degree (0, 900,
   // 1800 or 2700; other values take the nearest of these).
@@ -100,6 +107,8 @@ class Raster : public Surface {
     return m_repeat.valid && typeid(*this) == typeid(Raster) ? m_transfers.Now() : 0;
   }
   void RepeatStore(RowStore& store) override;
+  // Not in a class made from this one, which may paint otherwise.
+  bool CopyColumn(int64_t x, int64_t y0, int64_t y1, int64_t xa, int64_t xb) override;
   void PaintText(int x, int y, int escapement, const SizedFace& face, const char* text, int count,
                  COLORREF textColor, COLORREF bkColor, bool opaque) override;
   void PaintPolygon(const double* xy, int points, COLORREF c) override;

@@ -420,4 +420,61 @@ TEST(Blit, RowsInOneCallPaintWhatOneCallEachPaints) {
   RowsInOneCall<MonoRaster>();
 }
 
+template <class AnyRaster>
+void ColumnsInOneCall() {
+  // A run of one-pixel-wide column transfers in one call paints what the
+  // same transfers one call each paint, over a striped raster (so that a
+  // pixel a transfer leaves alone shows): columns off the raster on either
+  // side, leftward runs, mirrored columns, rows off the top and bottom,
+  // and, painted column by column, a source rectangle reaching past the
+  // bitmap and an operation that reads the destination.
+  static constexpr BYTE column[12] = {0xFF, 0xFF, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0, 0, 0xFF, 0xFF};  // #.##.#
+  struct Case {
+    int x, y, h;
+    int64_t count;
+    int step;
+    int ySrc, hSrc;
+    DWORD rop;
+  };
+  const Case cases[] = {
+      {2, 0, 6, 5, 1, 0, 6, NOTSRCCOPY},     // wholly inside
+      {2, 6, -6, 5, 1, 0, 6, NOTSRCCOPY},    // mirrored
+      {-3, 1, 6, 8, 1, 0, 6, NOTSRCCOPY},    // starting left of the raster
+      {21, 0, 6, 10, -1, 0, 6, SRCCOPY},     // leftward, from right of the raster
+      {3, -2, 6, 4, 1, 0, 6, NOTSRCCOPY},    // rows above the raster
+      {3, 3, 4, 4, -1, 1, 4, NOTSRCCOPY},    // rows below, part of the bitmap
+      {1, 0, 6, 5, 1, 3, 6, NOTSRCCOPY},     // source past the bitmap's end
+      {1, 0, 6, 5, 1, 0, 6, SRCAND},         // reads the destination
+      {0, 0, 12, 3, 1, 0, 6, NOTSRCCOPY},    // stretched
+      {5, 0, 6, 1, 1, 0, 6, NOTSRCCOPY},     // one column
+      {5, 0, 6, 0, 1, 0, 6, NOTSRCCOPY},     // none
+  };
+  for (const int width : {19, 80}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << "width " << width << ", x " << c.x << ", count " << c.count << ", step "
+                                      << c.step << ", rop " << c.rop);
+      auto paint = [&](AnyRaster& r, bool oneCall) {
+        for (int x = 0; x < width; x += 3) r.FillRect(x, 0, 1, 6, RGB(0, 0, 0));
+        CDC dc(&r);
+        Source s(dc, 1, 6, column);
+        if (oneCall) {
+          dc.StretchBltColumns(c.x, c.y, c.h, &s.memory, 0, c.ySrc, 1, c.hSrc, c.rop, c.count, c.step);
+        } else {
+          for (int64_t k = 0; k < c.count; ++k)
+            dc.StretchBlt(c.x + static_cast<int>(c.step * k), c.y, 1, c.h, &s.memory, 0, c.ySrc, 1, c.hSrc, c.rop);
+        }
+      };
+      AnyRaster one(width, 6), each(width, 6);
+      paint(one, true);
+      paint(each, false);
+      EXPECT_EQ(Picture(one), Picture(each));
+    }
+  }
+}
+
+TEST(Blit, ColumnsInOneCallPaintWhatOneCallEachPaints) {
+  ColumnsInOneCall<Raster>();
+  ColumnsInOneCall<MonoRaster>();
+}
+
 }  // namespace
