@@ -133,10 +133,12 @@ struct Frame {
       dc->StretchBltRows(int(ox), int(oy - vBegin), -w, 1, mem, 0, 0, w, 1, NOTSRCCOPY, vEnd - vBegin, -1);
       return;
     }
-    // A copy on the stack, whose fields no transfer can change: they stay
-    // in registers through the loop.
-    const Frame frame = *this;
-    for (int64_t v = vBegin; v < vEnd; ++v) frame.Transfer(dc, mem, v);
+    // The columns of orientations 1 and 3 likewise, one device column apart.
+    if (orientation == 1) {
+      dc->StretchBltColumns(int(ox + vBegin), int(oy), -w, mem, 0, 0, 1, w, NOTSRCCOPY, vEnd - vBegin, 1);
+      return;
+    }
+    dc->StretchBltColumns(int(ox - vBegin), int(oy), w, mem, 0, 0, 1, w, NOTSRCCOPY, vEnd - vBegin, -1);
   }
 };
 
