@@ -170,6 +170,42 @@ bool MonoRaster::RepeatAt(const MonoView& bm, int y) {
   return true;
 }
 
+template <class RowAxis>
+void MonoRaster::PaintColumnSource(const MonoView& bm, int64_t sx, const RowAxis& ay, int64_t x0, int64_t x1,
+                                   BYTE index, bool light0, bool light1) {
+  // Each destination row takes the colour of one source pixel: rows of
+  // one value, run by run, as fills of the span.
+  const BYTE of0 = ApplyRop(index, ColourBits(0x00, light0, light1), 0);
+  const BYTE of1 = ApplyRop(index, ColourBits(0xFF, light0, light1), 0);
+  const Span span(x0, x1);
+  auto fill = [&](int64_t y0, int64_t y1, BYTE value) {
+    if (y0 >= y1) return;
+    if (m_stride >= 8) {
+      FillWords(x0, y0, x1, y1, value);
+      return;
+    }
+    std::memset(m_line.data(), value, span.bytes);
+    for (int64_t y = y0; y < y1; ++y) span.Store(Row(static_cast<int>(y)), m_line.data());
+  };
+  int64_t runFirst = 0, runEnd = 0;  // destination rows [runFirst, runEnd) of runValue
+  BYTE runValue = 0;
+  for (int64_t ky = ay.kBegin; ky < ay.kEnd; ++ky) {
+    const int64_t sy = ay.Source(ky);
+    if (sy < 0 || sy >= bm.height) continue;
+    const BYTE value = BitAt(bm.bits + sy * bm.stride, sx) ? of1 : of0;
+    const int64_t y = ay.first + ky;
+    if (y == runEnd && value == runValue && runEnd > runFirst) {
+      ++runEnd;
+      continue;
+    }
+    fill(runFirst, runEnd, runValue);
+    runFirst = y, runEnd = y + 1, runValue = value;
+  }
+  fill(runFirst, runEnd, runValue);
+  // The line, if borrowed, is gone; no source row is kept.
+  m_lineMemo.Forget();
+}
+
 void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
                                const RowTransfer& call) {
   m_repeatValid = false;
@@ -194,6 +230,10 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
   const int64_t s1 = std::max(ax.Source(kBegin), ax.Source(kEnd - 1));
   const int64_t sb0 = s0 >> 3, sourceBytes = (s1 >> 3) - sb0 + 1;  // the source bytes read
   const bool sourceOnly = SourceOnly(index);
+  if (sourceOnly && ax.srcCount == 1 && ay.srcCount > 1) {
+    PaintColumnSource(bm, ax.srcFirst, ay, x0, x1, index, light0, light1);
+    return;
+  }
   const int64_t key[10] = {ax.first, ax.count, ax.srcFirst, ax.srcCount, ax.mirror, kBegin, kEnd,
                            light0 | light1 << 1, index, sourceOnly};
 

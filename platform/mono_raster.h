@@ -82,6 +82,13 @@ class MonoRaster : public Surface {
   // A transfer that is not the last one again: the line made anew.
   [[gnu::noinline]] void PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
                                        const RowTransfer& call);
+  // A transfer of a source one pixel wide that reads only the source (a
+  // column of a turned drawing): each destination row, pixels [x0, x1),
+  // takes the colour of the pixel of source column sx that `rows` (the
+  // destination rows' axis) maps it to.
+  template <class RowAxis>
+  void PaintColumnSource(const MonoView& bm, int64_t sx, const RowAxis& rows, int64_t x0, int64_t x1, BYTE index,
+                         bool light0, bool light1);
   // Pixels [x0, x1) of rows [y0, y1), all inside, made `value` (0 or
   // 0xFF) a word at a time; the raster is at least eight bytes wide.
   void FillWords(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE value);

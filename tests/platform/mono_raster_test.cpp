@@ -100,6 +100,40 @@ TEST(MonoRaster, TransfersAgreeWithTheColourRaster) {
   }
 }
 
+// Sources one pixel wide and several rows tall, the columns of turned
+// drawings, which the one-bit raster fills row by row: every operation,
+// stretched, mirrored and clipped on both sides, against the colour raster.
+TEST(MonoRaster, ColumnSourcesAgreeWithTheColourRaster) {
+  Lcg next{1617};
+  const DWORD rops[] = {NOTSRCCOPY, SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, DSTINVERT, BLACKNESS, WHITENESS};
+  for (int round = 0; round < 600; ++round) {
+    const int width = 1 + next(90), height = 1 + next(40);
+    Raster colour(width, height);
+    MonoRaster mono(width, height);
+    Ground(colour, mono, next);
+    CDC dc(&colour), dm(&mono);
+    const int bw = 1 + next(3), bh = 2 + next(30);
+    std::vector<BYTE> bits(static_cast<size_t>(bh) * 2);
+    for (BYTE& b : bits) b = static_cast<BYTE>(next(256));
+    Source sc(dc, bw, bh, bits.data()), sm(dm, bw, bh, bits.data());
+    if (next(4) == 0)
+      for (CDC* d : {&dc, &dm}) {
+        d->SetTextColor(RGB(255, 255, 255));
+        d->SetBkColor(RGB(0, 0, 0));
+      }
+    const DWORD rop = rops[next(8)];
+    const int dx = next(width + 20) - 10, dy = next(height + 8) - 4;
+    const int dw = next(2 * width + 10) - width - 5, dh = next(2 * bh + 20) - bh - 10;
+    const int sx = next(bw + 2) - 1, sy = next(bh + 4) - 2, sw = next(2) ? 1 : -1, sh = 2 + next(bh + 2);
+    dc.StretchBlt(dx, dy, dw, dh, &sc.memory, sx, sy, sw, sh, rop);
+    dm.StretchBlt(dx, dy, dw, dh, &sm.memory, sx, sy, sw, sh, rop);
+    ASSERT_EQ(Differences(colour, mono), "") << "round " << round << ": " << width << "x" << height << " dst " << dx
+                                             << "," << dy << " " << dw << "x" << dh << " src " << sx << "," << sy
+                                             << " " << sw << "x" << sh << " bitmap " << bw << "x" << bh << " rop "
+                                             << std::hex << rop;
+  }
+}
+
 TEST(MonoRaster, WideTransfersAgreeAtEveryBitOffset) {
   // Rows wide enough to be read eight bytes at a time, at each offset of
   // source and destination bits.
