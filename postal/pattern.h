@@ -73,20 +73,33 @@ template <class Pixels>
 int PackedPatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes, Pixels pixels) {
   constexpr int kRoomPixels = 8 * kPackedPatternBytes;
   // The patterns are written in digits: their runs are asked for once and
-  // then looked up, two characters a step while both runs are short.
+  // then looked up, four characters a step while the runs are at most 8
+  // pixels, two while they are at most 16.
   struct DigitRun {
     int32_t count;  // 0 for none
     uint32_t bits;  // the low `count` set for dark, when it is at most 16
   };
-  constexpr int32_t kPairedRun = 16;
+  constexpr int32_t kPairedRun = 16, kQuadRun = 8;
   DigitRun digits[10];
-  bool paired = true;
+  int32_t longest = 0;
   for (int d = 0; d < 10; ++d) {
     const PatternPixels p = pixels(static_cast<char>('0' + d));
     const int32_t n = p.count > 0 ? p.count : 0;
-    paired = paired && n <= kPairedRun;
+    longest = std::max(longest, n);
     digits[d] = {n, p.dark && n <= kPairedRun ? (uint32_t{1} << n) - 1 : 0};
   }
+  const bool paired = longest <= kPairedRun;
+  auto pair = [&](unsigned d0, unsigned d1) {
+    const DigitRun a = digits[d0], b = digits[d1];
+    return DigitRun{a.count + b.count, a.bits << b.count | b.bits};
+  };
+  // The runs of four characters, kept by the characters' bytes as they
+  // come (a pattern has few different fours): a key of 0, which holds a
+  // terminator, is none.
+  constexpr int kQuadSlots = 64;
+  uint32_t quadKeys[kQuadSlots];
+  DigitRun quadRuns[kQuadSlots];
+  if (longest <= kQuadRun) std::memset(quadKeys, 0, sizeof quadKeys);
   uint32_t words[kModuleWords<kRoomPixels>];
   const int64_t room = int64_t{8} * rowBytes;
   int64_t total = 0;
@@ -94,18 +107,44 @@ int PackedPatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes
   const int64_t packed = PackModuleRows<kRoomPixels, false>(
       [&](auto add) {
         int i = 0;
+        if (longest <= kQuadRun) {
+          for (; i + 3 < length; i += 4) {
+            uint32_t key;
+            std::memcpy(&key, pattern + i, 4);
+            const uint32_t slot = (key * 0x9E3779B1u) >> 26;
+            DigitRun& q = quadRuns[slot];
+            if (quadKeys[slot] != key) {
+              unsigned d[4];
+              bool all = true;
+              for (int k = 0; k < 4; ++k) {
+                d[k] = static_cast<unsigned char>(pattern[i + k]) - unsigned{'0'};
+                all = all && d[k] <= 9;
+              }
+              if (!all) break;  // the terminator or another character
+              const DigitRun a = pair(d[0], d[1]), b = pair(d[2], d[3]);
+              quadKeys[slot] = key;
+              q = {a.count + b.count, a.bits << b.count | b.bits};
+            }
+            total += q.count;
+            if (total > room) {
+              fits = false;
+              return;
+            }
+            add(q.count, q.bits);
+          }
+        }
         if (paired) {
           for (; i + 1 < length; i += 2) {
             const unsigned d0 = static_cast<unsigned char>(pattern[i]) - unsigned{'0'};
             const unsigned d1 = static_cast<unsigned char>(pattern[i + 1]) - unsigned{'0'};
             if (d0 > 9 || d1 > 9) break;  // the terminator or another character
-            const DigitRun a = digits[d0], b = digits[d1];
-            total += a.count + b.count;
+            const DigitRun r = pair(d0, d1);
+            total += r.count;
             if (total > room) {
               fits = false;
               return;
             }
-            add(a.count + b.count, a.bits << b.count | b.bits);
+            add(r.count, r.bits);
           }
         }
         // The rest one by one, a pixel packed as a module of one pixel, 32

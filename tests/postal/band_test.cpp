@@ -198,35 +198,39 @@ TEST(Band, HugeScalesAreClippedToTheSurfaceAndThePositionStopsAtTheIntRange) {
   }
 }
 
-// Pattern characters standing for runs of 0 to 100 pixels, or of 0 to 16
-// (some of them negative, some huge) into rows of every size up to 40
-// bytes: the bits are those of the runs one by one, a run past the end is
-// cut there, the terminator ends the pattern, and no byte after the last
-// one used is touched.
+// Pattern characters standing for runs of 0 to 100 pixels, of 0 to 16 or
+// of 0 to 8 (some of them negative, some huge), and now and then a letter
+// among them, into rows of every size up to 40 bytes: the bits are those
+// of the runs one by one, a run past the end is cut there, the terminator
+// ends the pattern, and no byte after the last one used is touched.
 TEST(PatternBitRow, RunsOfAnyLengthGiveTheirBitsAndStopAtTheRowEnd) {
   Lcg random{2026};
-  for (int trial = 0; trial < 500; ++trial) {
+  for (int trial = 0; trial < 600; ++trial) {
     const int capacity = random(8) == 0 ? -random(3) : random(41);
-    int widths[4];
-    // Every other trial keeps to runs of 16 pixels or fewer, which are
-    // packed two characters a step.
-    const int most = trial % 2 == 0 ? 101 : 17;
+    int widths[5];
+    // Two trials in three keep to runs of 16 pixels or fewer, packed two
+    // characters a step, and one of them to runs of 8 or fewer, four a
+    // step.
+    const int most = trial % 3 == 0 ? 101 : trial % 3 == 1 ? 17 : 9;
     for (int& w : widths) w = random(10) == 0 ? -random(5) : random(12) == 0 ? INT_MAX - random(3) : random(most);
+    const std::string alphabet = random(3) == 0 ? "0123x" : "0123";
     std::string pattern;
-    for (int i = random(40); i > 0; --i) pattern += static_cast<char>('0' + random(4));
+    for (int i = random(40); i > 0; --i)
+      pattern += alphabet[static_cast<size_t>(random(static_cast<int>(alphabet.size())))];
     if (random(4) == 0 && !pattern.empty()) pattern[static_cast<size_t>(random(static_cast<int>(pattern.size())))] = '\0';
     const int length = static_cast<int>(pattern.size()) - random(3);
-    // '2' and '3' are dark, '0' and '1' light; each its own width.
+    // '2', '3' and 'x' are dark, '0' and '1' light; each its own width.
+    auto index = [](char ch) { return ch == 'x' ? 4 : ch - '0'; };
     std::vector<int> expected;  // one entry a pixel
     const int64_t room = 8LL * std::max(capacity, 0);
     for (int i = 0; i < length && pattern[static_cast<size_t>(i)] != '\0'; ++i) {
-      const int c = pattern[static_cast<size_t>(i)] - '0';
+      const int c = index(pattern[static_cast<size_t>(i)]);
       for (int64_t k = 0; k < widths[c] && static_cast<int64_t>(expected.size()) < room; ++k) expected.push_back(c >= 2);
     }
     std::vector<BYTE> row(static_cast<size_t>(std::max(capacity, 0)) + 8, 0xA5);
     // Asked about every digit, the four in use and the six that are not.
     const int bytes = PatternBitRow(pattern.data(), length, row.data(), capacity, [&](char ch) -> PatternPixels {
-      return ch >= '0' && ch <= '3' ? PatternPixels{ch >= '2', widths[ch - '0']} : PatternPixels{true, 0};
+      return (ch >= '0' && ch <= '3') || ch == 'x' ? PatternPixels{ch >= '2', widths[index(ch)]} : PatternPixels{true, 0};
     });
     SCOPED_TRACE(testing::Message() << "trial " << trial);
     ASSERT_TRUE(RowHolds(row, bytes, expected, 0xA5));
