@@ -31,10 +31,24 @@ constexpr uint32_t ModuleBits(int c) {
 constexpr uint32_t kModuleBits[8] = {ModuleBits(0), ModuleBits(1), ModuleBits(2), ModuleBits(3),
                                      ModuleBits(4), ModuleBits(5), ModuleBits(6), ModuleBits(7)};
 
-// Narrow and wide widths that are packed pixel by pixel (a wide element
-// of up to 32 pixels): the row is then packed a word at a time and copied,
-// and only a row that does not fit is left to the run-by-run expansion.
-bool ShortRuns(int32_t narrow, int32_t wide) { return narrow >= 1 && narrow <= 32 && wide >= 1 && wide <= 32; }
+// The bit row (`kRoom` bytes of room) of a narrow/wide list: `feed(add)`
+// calls `add(w, dark)` for each element, w 0 for narrow and 1 for wide.
+// Returns the bytes used, 0 when the row does not fit. Narrow and wide
+// widths of up to 32 pixels are packed pixel by pixel a word at a time and
+// copied; wider ones, and a row that does not fit, are expanded run by run.
+template <int kRoom, class Feed>
+int NarrowWideRow(int32_t narrow, int32_t wide, BYTE* row, Feed feed) {
+  if (narrow >= 1 && narrow <= 32 && wide >= 1 && wide <= 32) {
+    const int widths[2] = {narrow, wide};
+    const int bytes =
+        PackPixelRuns<kRoom>([&](auto add) { feed([&](int w, bool dark) { add(widths[w], dark); }); }, row);
+    if (bytes >= 0) return bytes;
+  }
+  WordRowWriter writer(row, kRoom);
+  const int64_t widths[2] = {narrow, wide};
+  feed([&](int w, bool dark) { writer.Run(widths[w], dark); });
+  return writer.Finish();
+}
 
 // UPC-A draws the bars of its first and last digit as long as the guards.
 bool LongUpcADigit(int i) { return (i >= 3 && i <= 6) || (i >= 52 && i <= 55); }
@@ -44,55 +58,23 @@ bool LongUpcADigit(int i) { return (i >= 3 && i <= 6) || (i >= 52 && i <= 55); }
 void Bar::HP_PRINT_T39() {
   // Codes 0 to 3: narrow space, narrow bar, wide space, wide bar.
   const int count = ElementCount(m_elementCount);
-  if (ShortRuns(m_moduleWidth, m_wideWidth)) {
-    const int widths[2] = {m_moduleWidth, m_wideWidth};
-    const int bytes = PackPixelRuns<kBitRowArea>(
-        [&](auto add) {
-          for (int i = 0; i < count; ++i) {
-            const int32_t c = m_elements[i];
-            if (static_cast<uint32_t>(c) < 4) add(widths[c >> 1], (c & 1) != 0);
-          }
-        },
-        m_bitRow);
-    if (bytes >= 0) {
-      m_bitRowBytes = bytes;
-      return;
+  m_bitRowBytes = NarrowWideRow<kBitRowArea>(m_moduleWidth, m_wideWidth, m_bitRow, [&](auto add) {
+    for (int i = 0; i < count; ++i) {
+      const int32_t c = m_elements[i];
+      if (static_cast<uint32_t>(c) < 4) add(c >> 1, (c & 1) != 0);
     }
-  }
-  WordRowWriter w(m_bitRow, kBitRowArea);
-  const int64_t widths[2] = {m_moduleWidth, m_wideWidth};
-  for (int i = 0; i < count; ++i) {
-    const int32_t c = m_elements[i];
-    if (static_cast<uint32_t>(c) < 4) w.Run(widths[c >> 1], (c & 1) != 0);
-  }
-  m_bitRowBytes = w.Finish();
+  });
 }
 
 void Bar::HP_PRINT_T25_TCODABAR() {
   // Codes 0 and 1: narrow and wide, bars and spaces alternating from a bar.
   const int count = ElementCount(m_elementCount);
-  if (ShortRuns(m_moduleWidth, m_wideWidth)) {
-    const int widths[2] = {m_moduleWidth, m_wideWidth};
-    const int bytes = PackPixelRuns<kBitRowArea>(
-        [&](auto add) {
-          for (int i = 0; i < count; ++i) {
-            const int32_t c = m_elements[i];
-            if (static_cast<uint32_t>(c) < 2) add(widths[c], i % 2 == 0);
-          }
-        },
-        m_bitRow);
-    if (bytes >= 0) {
-      m_bitRowBytes = bytes;
-      return;
+  m_bitRowBytes = NarrowWideRow<kBitRowArea>(m_moduleWidth, m_wideWidth, m_bitRow, [&](auto add) {
+    for (int i = 0; i < count; ++i) {
+      const int32_t c = m_elements[i];
+      if (static_cast<uint32_t>(c) < 2) add(c, i % 2 == 0);
     }
-  }
-  WordRowWriter w(m_bitRow, kBitRowArea);
-  const int64_t widths[2] = {m_moduleWidth, m_wideWidth};
-  for (int i = 0; i < count; ++i) {
-    const int32_t c = m_elements[i];
-    if (static_cast<uint32_t>(c) < 2) w.Run(widths[c], i % 2 == 0);
-  }
-  m_bitRowBytes = w.Finish();
+  });
 }
 
 void Bar::HP_PRINT_ADD() {

@@ -167,6 +167,18 @@ TEST(Expand, UpcAndEanRowsHoldTheirRunsPixelForPixel) {
   }
 }
 
+// The bit row holds `row` pixel for pixel, and nothing after it in its
+// last byte; or, when `row` is longer than the room, the bit row is empty.
+void ExpectRow(const Bar& bar, const std::vector<bool>& row) {
+  if (row.size() > 8 * static_cast<size_t>(Bar::kBitRowArea)) {
+    EXPECT_EQ(bar.m_bitRowBytes, 0);
+    return;
+  }
+  ASSERT_EQ(bar.m_bitRowBytes, static_cast<int>((row.size() + 7) / 8));
+  for (size_t k = 0; k < 8 * static_cast<size_t>(bar.m_bitRowBytes); ++k)
+    ASSERT_EQ((bar.m_bitRow[k / 8] >> (7 - k % 8)) & 1, k < row.size() && row[k]) << "pixel " << k;
+}
+
 // Random module-count lists (Code 128, Code 93, EAN-128, the add-ons) at
 // module widths 1 to 12: the widths up to 8 are spread module by module,
 // the wider run by run, and both hold the runs pixel for pixel. Lists up
@@ -188,13 +200,7 @@ TEST(Expand, ModuleCountRowsHoldTheirRunsPixelForPixel) {
     bar.HP_PRINT_ADD();
     SCOPED_TRACE(testing::Message() << "trial " << trial << ", module width " << bar.m_moduleWidth << ", "
                                     << list.size() << " elements");
-    if (row.size() > 8 * static_cast<size_t>(Bar::kBitRowArea)) {
-      EXPECT_EQ(bar.m_bitRowBytes, 0);
-      continue;
-    }
-    ASSERT_EQ(bar.m_bitRowBytes, static_cast<int>((row.size() + 7) / 8));
-    for (size_t k = 0; k < 8 * static_cast<size_t>(bar.m_bitRowBytes); ++k)
-      ASSERT_EQ((bar.m_bitRow[k / 8] >> (7 - k % 8)) & 1, k < row.size() && row[k]) << "pixel " << k;
+    ExpectRow(bar, row);
   }
 }
 
@@ -225,13 +231,7 @@ TEST(Expand, NarrowWideRowsHoldTheirRunsPixelForPixel) {
     code39 ? bar.HP_PRINT_T39() : bar.HP_PRINT_T25_TCODABAR();
     SCOPED_TRACE(testing::Message() << "trial " << trial << ", widths " << bar.m_moduleWidth << " and "
                                     << bar.m_wideWidth << ", " << list.size() << " elements");
-    if (row.size() > 8 * static_cast<size_t>(Bar::kBitRowArea)) {
-      EXPECT_EQ(bar.m_bitRowBytes, 0);
-      continue;
-    }
-    ASSERT_EQ(bar.m_bitRowBytes, static_cast<int>((row.size() + 7) / 8));
-    for (size_t k = 0; k < 8 * static_cast<size_t>(bar.m_bitRowBytes); ++k)
-      ASSERT_EQ((bar.m_bitRow[k / 8] >> (7 - k % 8)) & 1, k < row.size() && row[k]) << "pixel " << k;
+    ExpectRow(bar, row);
   }
 }
 

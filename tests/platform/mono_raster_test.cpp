@@ -49,18 +49,22 @@ void Ground(Raster& colour, MonoRaster& mono, Lcg& next) {
     }
 }
 
+// Every third round draws from a source one pixel wide and several rows
+// tall, a column of a turned drawing, which the one-bit raster fills row by
+// row.
 TEST(MonoRaster, TransfersAgreeWithTheColourRaster) {
   Lcg next{2718};
   BYTE bits[6 * 10];
   for (BYTE& b : bits) b = static_cast<BYTE>(next(256));
   const DWORD rops[] = {NOTSRCCOPY, SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, DSTINVERT, BLACKNESS, WHITENESS};
-  for (int round = 0; round < 600; ++round) {
-    const int width = 1 + next(70), height = 1 + next(12);
+  for (int round = 0; round < 900; ++round) {
+    const bool column = round % 3 == 2;
+    const int width = 1 + next(column ? 90 : 70), height = 1 + next(column ? 40 : 12);
     Raster colour(width, height);
     MonoRaster mono(width, height);
     Ground(colour, mono, next);
     CDC dc(&colour), dm(&mono);
-    const int bw = 1 + next(47), bh = 1 + next(10);
+    const int bw = 1 + next(column ? 3 : 47), bh = column ? 2 + next(29) : 1 + next(10);
     // A monochrome source, or now and then a colour one in black and white.
     std::vector<uint32_t> pixels(static_cast<size_t>(bw) * bh);
     for (uint32_t& p : pixels) p = next(2) ? 0xFFFFFF : 0;
@@ -85,8 +89,9 @@ TEST(MonoRaster, TransfersAgreeWithTheColourRaster) {
       }
     const DWORD rop = rops[next(8)];
     const int dx = next(width + 20) - 10, dy = next(height + 4) - 2;
-    const int dw = next(2 * width + 10) - width - 5, dh = next(12) - 4;
-    const int sx = next(bw + 4) - 2, sy = next(bh + 2) - 1, sw = next(2 * bw + 2) - bw - 1, sh = next(6) - 2;
+    const int dw = next(2 * width + 10) - width - 5, dh = column ? next(2 * bh + 20) - bh - 10 : next(12) - 4;
+    const int sx = next(bw + 4) - 2, sy = next(bh + 2) - 1;
+    const int sw = column ? (next(2) ? 1 : -1) : next(2 * bw + 2) - bw - 1, sh = column ? 2 + next(bh + 2) : next(6) - 2;
     // Several rows of one transfer in a row, as bars are drawn.
     const int repeats = 1 + next(4);
     for (int i = 0; i < repeats; ++i) {
@@ -96,40 +101,6 @@ TEST(MonoRaster, TransfersAgreeWithTheColourRaster) {
     ASSERT_EQ(Differences(colour, mono), "") << "round " << round << ": " << width << "x" << height << " dst " << dx
                                              << "," << dy << " " << dw << "x" << dh << " src " << sx << "," << sy
                                              << " " << sw << "x" << sh << " bitmap " << bw << "x" << bh << (colourSource ? " colour" : "") << " rop "
-                                             << std::hex << rop;
-  }
-}
-
-// Sources one pixel wide and several rows tall, the columns of turned
-// drawings, which the one-bit raster fills row by row: every operation,
-// stretched, mirrored and clipped on both sides, against the colour raster.
-TEST(MonoRaster, ColumnSourcesAgreeWithTheColourRaster) {
-  Lcg next{1617};
-  const DWORD rops[] = {NOTSRCCOPY, SRCCOPY, SRCAND, SRCPAINT, SRCINVERT, DSTINVERT, BLACKNESS, WHITENESS};
-  for (int round = 0; round < 600; ++round) {
-    const int width = 1 + next(90), height = 1 + next(40);
-    Raster colour(width, height);
-    MonoRaster mono(width, height);
-    Ground(colour, mono, next);
-    CDC dc(&colour), dm(&mono);
-    const int bw = 1 + next(3), bh = 2 + next(30);
-    std::vector<BYTE> bits(static_cast<size_t>(bh) * 2);
-    for (BYTE& b : bits) b = static_cast<BYTE>(next(256));
-    Source sc(dc, bw, bh, bits.data()), sm(dm, bw, bh, bits.data());
-    if (next(4) == 0)
-      for (CDC* d : {&dc, &dm}) {
-        d->SetTextColor(RGB(255, 255, 255));
-        d->SetBkColor(RGB(0, 0, 0));
-      }
-    const DWORD rop = rops[next(8)];
-    const int dx = next(width + 20) - 10, dy = next(height + 8) - 4;
-    const int dw = next(2 * width + 10) - width - 5, dh = next(2 * bh + 20) - bh - 10;
-    const int sx = next(bw + 2) - 1, sy = next(bh + 4) - 2, sw = next(2) ? 1 : -1, sh = 2 + next(bh + 2);
-    dc.StretchBlt(dx, dy, dw, dh, &sc.memory, sx, sy, sw, sh, rop);
-    dm.StretchBlt(dx, dy, dw, dh, &sm.memory, sx, sy, sw, sh, rop);
-    ASSERT_EQ(Differences(colour, mono), "") << "round " << round << ": " << width << "x" << height << " dst " << dx
-                                             << "," << dy << " " << dw << "x" << dh << " src " << sx << "," << sy
-                                             << " " << sw << "x" << sh << " bitmap " << bw << "x" << bh << " rop "
                                              << std::hex << rop;
   }
 }
