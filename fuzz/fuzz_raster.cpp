@@ -1,9 +1,10 @@
 // rooms:
 // The drawing surfaces under a sequence of operations: resizes, monochrome
-// transfers (plain, stretched, mirrored, clipped, and the same one again a
-// row further on, as a bar's rows come), bitmaps made again in the same
-// storage or changed in place, colour changes, fills and pixels, other
-// contexts painting in between and rasters assigned anew. The
+// transfers (plain, stretched, mirrored, clipped, the same one again a row
+// further on, as a bar's rows come, and runs of rows or of one-pixel
+// columns in one call, as a band of bars is drawn), bitmaps made again in
+// the same storage or changed in place, colour changes, fills and pixels,
+// other contexts painting in between and rasters assigned anew. The
 // colour raster and the one-bit raster must both end every operation
 // exactly as a pixel-by-pixel model of the transfer rule says, which the
 // remembered rows and lines of the rasters must not change. Text, turned
@@ -198,24 +199,57 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         model = spareModel;
       }
     } else {
-      if (what == 5 || what == 6) {  // a new transfer; 7: the last one again, one row on
+      // 7: the last one again, one row on; or a run of it, rows or
+      // one-pixel columns, one call for all.
+      int64_t run = 0;
+      int step = 1;
+      bool columns = false;
+      if (what == 5 || what == 6) {  // a new transfer
         dx = in.Int32Near(0, 30), dy = in.Int32Near(5, 20);
         dw = in.Int32Near(0, 300), dh = in.Byte() % 4 ? 1 : in.Int32Near(0, 8);
         sx = in.Int32Near(0, 4), sy = in.Int32Near(0, 2);
         sw = what == 5 ? dw : in.Int32Near(0, 300), sh = what == 5 ? dh : in.Int32Near(1, 2);
         rop = kRops[in.Byte() % (sizeof kRops / sizeof kRops[0])];
-      } else if (dy < INT32_MAX) {
-        ++dy;
-      }
-      for (CDC* dc : {&colourDc, &monoDc}) {
-        if (sw == dw && sh == dh)
-          dc->BitBlt(dx, dy, dw, dh, &memory, sx, sy, rop);
-        else
-          dc->StretchBlt(dx, dy, dw, dh, &memory, sx, sy, sw, sh, rop);
+      } else {
+        const uint8_t how = in.Byte();
+        if (how % 3 == 0) {
+          if (dy < INT32_MAX) ++dy;
+        } else {
+          run = in.Byte() % 48;
+          step = how & 4 ? -1 : 1;
+          columns = how % 3 == 2;
+          if (columns) dh = in.Int32Near(0, 60), sh = in.Int32Near(1, 60);
+        }
       }
       const GdiBitmap* bm = bitmap.Bitmap();
-      ModelTransfer(model, bm->data, bm->width, bm->height, bm->stride, dx, dy, dw, dh, sx, sy, sw, sh, light0,
-                    light1, rop);
+      if (run == 0) {
+        for (CDC* dc : {&colourDc, &monoDc}) {
+          if (sw == dw && sh == dh)
+            dc->BitBlt(dx, dy, dw, dh, &memory, sx, sy, rop);
+          else
+            dc->StretchBlt(dx, dy, dw, dh, &memory, sx, sy, sw, sh, rop);
+        }
+        ModelTransfer(model, bm->data, bm->width, bm->height, bm->stride, dx, dy, dw, dh, sx, sy, sw, sh, light0,
+                      light1, rop);
+      } else {
+        for (CDC* dc : {&colourDc, &monoDc}) {
+          if (columns)
+            dc->StretchBltColumns(dx, dy, dh, &memory, sx, sy, sw, sh, rop, run, step);
+          else
+            dc->StretchBltRows(dx, dy, dw, dh, &memory, sx, sy, sw, sh, rop, run, step);
+        }
+        // The same, one transfer at a time, up to the end of the int range.
+        for (int64_t k = 0; k < run; ++k) {
+          const int64_t at = (columns ? int64_t{dx} : int64_t{dy}) + step * k;
+          if (at < INT32_MIN || at > INT32_MAX) break;
+          if (columns)
+            ModelTransfer(model, bm->data, bm->width, bm->height, bm->stride, static_cast<int>(at), dy, 1, dh, sx, sy,
+                          sw, sh, light0, light1, rop);
+          else
+            ModelTransfer(model, bm->data, bm->width, bm->height, bm->stride, dx, static_cast<int>(at), dw, dh, sx,
+                          sy, sw, sh, light0, light1, rop);
+        }
+      }
     }
     if (colour.Width() != model.width || mono.Width() != model.width || colour.Height() != model.height ||
         mono.Height() != model.height)
