@@ -22,13 +22,28 @@ constexpr int kStopElements = 9;
 // Element codes: 1 to 10 a space of that many modules, 11 to 20 a bar.
 constexpr int kBarOffset = 10;
 
-// Appends the eight widths of a pattern as elements, bar first.
+// A byte of a pattern, a bar's width and the next space's, as their two
+// elements.
+struct ElementPair {
+  int bar, space;
+};
+struct ElementPairs {
+  ElementPair of[256];
+};
+constexpr ElementPairs MakeElementPairs() {
+  ElementPairs t{};
+  for (int b = 0; b < 256; ++b) t.of[b] = {(b >> 4) + kBarOffset, b & 0xF};
+  return t;
+}
+constexpr ElementPairs kElementPairs = MakeElementPairs();
+static_assert(sizeof(ElementPair) == 2 * sizeof(int), "a pair is copied as two elements");
+
+// Appends the eight widths of a pattern as elements, bar first: a pair of
+// elements a byte.
 int* AppendPattern(int* out, uint32_t pattern) {
-  for (int i = 0; i < 8; ++i) {
-    const int width = static_cast<int>((pattern >> (28 - 4 * i)) & 0xF);
-    *out++ = i % 2 == 0 ? width + kBarOffset : width;
-  }
-  return out;
+  for (int k = 0; k < 4; ++k)
+    std::memcpy(out + 2 * k, &kElementPairs.of[(pattern >> (24 - 8 * k)) & 0xFF], sizeof(ElementPair));
+  return out + 8;
 }
 
 // The modules of a pattern as bits, the first in the highest (set for a
