@@ -1,6 +1,5 @@
 #include "postal/band.h"
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -26,8 +25,12 @@ int BandLines(int height, float scale) {
   if (height <= 0 || !(scale > 0)) return 0;  // also rejects a NaN scale
   const float want = static_cast<float>(height) * scale;
   if (!(want > 0)) return 0;
-  const float lines = std::ceil(want);
-  return lines > kBelowIntRange ? kIntMax : static_cast<int>(lines);
+  if (want > kBelowIntRange) return kIntMax;
+  // Rounded up without a call: truncated, and one more when that fell
+  // short. Above 2^24 every float is a whole number, so `lines` converts
+  // back exactly wherever it matters.
+  const int lines = static_cast<int>(want);
+  return static_cast<float>(lines) < want ? lines + 1 : lines;
 }
 
 int BandLength(int pixels, float scale) {

@@ -90,6 +90,26 @@ INSTANTIATE_TEST_SUITE_P(Scales, BandSize,
                                          SizeCase{5, 5, 0.7f, 4, 28},       // 3.5 -> 4; 40 * 0.7 is 28
                                          SizeCase{3, 1, 0.01f, 1, 0}));     // a line of no length
 
+// The lines of a band are the ceiling of the single-precision product of
+// height and scale: checked against the library ceiling for heights and
+// scales small and large, whole products among them, up to the int range.
+TEST(Band, LinesAreTheCeilingOfTheProduct) {
+  Lcg random{15438};
+  auto reference = [](int height, float scale) {
+    if (height <= 0 || !(scale > 0)) return 0;
+    const float want = static_cast<float>(height) * scale;
+    if (!(want > 0)) return 0;
+    const float lines = std::ceil(want);
+    return lines > 2147483520.0f ? INT_MAX : static_cast<int>(lines);
+  };
+  for (int trial = 0; trial < 20000; ++trial) {
+    const int height = trial % 4 == 0 ? INT_MAX - random(1000) : trial % 4 == 1 ? 1 + random(1 << 30) : 1 + random(300);
+    const float scale = trial % 3 == 0 ? static_cast<float>(1 + random(8)) / static_cast<float>(1 + random(8))
+                                       : static_cast<float>(random(1 << 24)) / static_cast<float>(1 << (random(24)));
+    ASSERT_EQ(BandLines(height, scale), reference(height, scale)) << height << " x " << scale;
+  }
+}
+
 TEST(Band, NothingIsDrawnAndNothingMovesWithoutPositiveHeight) {
   const BYTE row[4] = {0xFF, 0xFF, 0xFF, 0xFF};
   for (const auto& [height, scale] : std::vector<std::pair<int, float>>{
