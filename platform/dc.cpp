@@ -103,13 +103,14 @@ bool CDC::RepeatRow(const GdiBitmap& bitmap, int y) {
 
 BOOL CDC::StretchBltRows(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
                          int64_t count, int step) {
+  // The rows the context stores itself, as many in one go as it can, when
+  // they are neighbours; any other row is one call.
+  const bool neighbours = step == 1 || step == -1;
   BOOL ok = TRUE;
   for (int64_t k = 0; k < count;) {
     const int64_t row = int64_t{y} + step * k;
     if (row < INT_MIN || row > INT_MAX) break;
-    // The rows the context stores itself, as many in one go as it can;
-    // any other row is one call.
-    if (m_rowStore.count != nullptr && Repeats(x, w, h, src, xSrc, ySrc, wSrc, hSrc, rop)) {
+    if (neighbours && m_rowStore.count != nullptr && Repeats(x, w, h, src, xSrc, ySrc, wSrc, hSrc, rop)) {
       const int64_t done = m_rowStore.PaintRowsAgain(m_monoTicket, src->m_bitmap->Mono(), static_cast<int>(row),
                                                      count - k, step);
       if (done > 0) {
@@ -126,10 +127,11 @@ BOOL CDC::StretchBltRows(int x, int y, int w, int h, CDC* src, int xSrc, int ySr
 BOOL CDC::StretchBltColumns(int x, int y, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
                             int64_t count, int step) {
   const GdiBitmap* bm = src != nullptr ? src->m_bitmap : nullptr;
-  // Every source pixel read lies in the bitmap, so that each column paints
-  // all its rows, and the result does not depend on what was there.
-  const bool alike = bm != nullptr && stretch::SourceOnly(static_cast<BYTE>(rop >> 16)) && xSrc >= 0 && ySrc >= 0 &&
-                     wSrc > 0 && hSrc > 0 && int64_t{xSrc} + wSrc <= bm->width &&
+  // The columns are neighbours, and every source pixel read lies in the
+  // bitmap, so that each column paints all its rows and the result does
+  // not depend on what was there.
+  const bool alike = (step == 1 || step == -1) && bm != nullptr && stretch::SourceOnly(static_cast<BYTE>(rop >> 16)) &&
+                     xSrc >= 0 && ySrc >= 0 && wSrc > 0 && hSrc > 0 && int64_t{xSrc} + wSrc <= bm->width &&
                      int64_t{ySrc} + hSrc <= bm->height;
   const int64_t top = h < 0 ? int64_t{y} + h : y, bottom = h < 0 ? y : int64_t{y} + h;
   BOOL ok = TRUE;

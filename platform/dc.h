@@ -59,19 +59,20 @@ class CDC : public CObject {
     return Transfer(x, y, w, h, src, xSrc, ySrc, wSrc, hSrc, rop);
   }
   // `count` stretching transfers of the same source, the first to (x, y)
-  // and each next one `step` rows (1 or -1) on from the one before: what as
-  // many StretchBlt calls paint, with the checks a row painted again needs
-  // made once for all the rows. Stops at a row outside the int range.
-  // FALSE when a transfer failed.
+  // and each next one `step` rows on from the one before: what as many
+  // StretchBlt calls paint. For neighbouring rows (`step` 1 or -1) the
+  // checks a row painted again needs are made once for all of them. Stops
+  // at a row outside the int range. FALSE when a transfer failed.
   BOOL StretchBltRows(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
                       int64_t count, int step);
   // `count` stretching transfers of the same source, each one pixel wide,
-  // the first to (x, y) and each next one `step` columns (1 or -1) on from
-  // the one before: what as many StretchBlt calls paint. Where the
-  // operation reads only the source and the source rectangle lies within
-  // the bitmap, every column paints the same pixels: the first on the
-  // surface is painted and the surface copies it to the rest, when it can.
-  // Stops at a column outside the int range. FALSE when a transfer failed.
+  // the first to (x, y) and each next one `step` columns on from the one
+  // before: what as many StretchBlt calls paint. Where the columns are
+  // neighbours (`step` 1 or -1), the operation reads only the source and
+  // the source rectangle lies within the bitmap, every column paints the
+  // same pixels: the first on the surface is painted and the surface
+  // copies it to the rest, when it can. Stops at a column outside the int
+  // range. FALSE when a transfer failed.
   BOOL StretchBltColumns(int x, int y, int h, CDC* src, int xSrc, int ySrc, int wSrc, int hSrc, DWORD rop,
                          int64_t count, int step);
   // Draws `count` characters with the anchor at the top-left of the first

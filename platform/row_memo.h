@@ -123,14 +123,15 @@ struct RowStore {
     return true;
   }
 
-  // The transfer again at `n` rows from row y, each `step` (1 or -1) on
-  // from the one before, as PaintAgain at each: the checks made at the
-  // first hold for the rest, as nothing else runs between them. Returns
-  // the rows painted: all n, or those before the first not on the raster;
-  // 0 when PaintAgain refuses the first.
+  // The transfer again at `n` rows from row y, each one row on from the one
+  // before, down for a `step` above 0 and up otherwise, as PaintAgain at
+  // each: the checks made at the first hold for the rest, as nothing else
+  // runs between them. Returns the rows painted: all n, or those before
+  // the first not on the raster; 0 when PaintAgain refuses the first.
   int64_t PaintRowsAgain(uint64_t ticket, const MonoView& bm, int y, int64_t n, int step) const {
     if (n <= 0 || !PaintAgain(ticket, bm, y)) return 0;
     BYTE* row = first + static_cast<size_t>(y) * rowStride;
+    step = step > 0 ? 1 : -1;
     const ptrdiff_t move = step * static_cast<ptrdiff_t>(rowStride);
     // Rows y + step to y + step * (n - 1), as many as are on the raster.
     const int64_t room = step > 0 ? static_cast<int64_t>(rows) - 1 - y : y;

@@ -385,6 +385,8 @@ void RowsInOneCall() {
       {2, -1, 16, 16, 2, 4, 1},    // two source rows a transfer
       {2, 7, 16, 16, 1, 3, 1},     // only below the raster
       {2, 1, 16, 16, 1, 0, 1},     // no rows
+      {2, 0, 16, 16, 1, 4, 2},     // every other row
+      {2, 3, 16, 16, 1, 3, 0},     // the same row again
   };
   for (const int width : {24, 80}) {
     for (const Case& c : cases) {
@@ -448,6 +450,8 @@ void ColumnsInOneCall() {
       {0, 0, 12, 3, 1, 0, 6, NOTSRCCOPY},    // stretched
       {5, 0, 6, 1, 1, 0, 6, NOTSRCCOPY},     // one column
       {5, 0, 6, 0, 1, 0, 6, NOTSRCCOPY},     // none
+      {1, 0, 6, 6, 3, 0, 6, NOTSRCCOPY},     // every third column
+      {4, 0, 6, 3, 0, 0, 6, NOTSRCCOPY},     // the same column again
   };
   for (const int width : {19, 80}) {
     for (const Case& c : cases) {
