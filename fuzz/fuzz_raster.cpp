@@ -216,7 +216,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
           if (dy < INT32_MAX) ++dy;
         } else {
           run = in.Byte() % 48;
-          step = how & 4 ? -1 : 1;
+          // Mostly neighbours, down or up; now and then further apart, or
+          // the same row or column again.
+          static constexpr int kSteps[8] = {1, -1, 1, -1, 2, -2, 0, 3};
+          step = kSteps[(how >> 2) % 8];
           columns = how % 3 == 2;
           if (columns) dh = in.Int32Near(0, 60), sh = in.Int32Near(1, 60);
         }
