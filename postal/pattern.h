@@ -55,6 +55,17 @@ int ReadableLength(const char* pattern, int length, const char (&... arrays)[N])
   return length;
 }
 
+// The characters that may be read from `pattern`, its terminator and what
+// follows it included: to the end of the one of `arrays` it points into,
+// 0 when it points into none of them.
+template <size_t... N>
+int ArrayRoom(const char* pattern, const char (&... arrays)[N]) {
+  if (pattern == nullptr) return 0;
+  for (const int room : {RoomInArray(pattern, arrays, static_cast<int>(N))...})
+    if (room >= 0) return room;
+  return 0;
+}
+
 // What one pattern character stands for in a bit row.
 struct PatternPixels {
   bool dark;
@@ -67,10 +78,13 @@ constexpr int kPackedPatternBytes = 600;
 
 // The runs of the first `length` characters of `pattern` (up to its
 // terminator), packed as bits in words and then copied to `row`, when they
-// fit its `rowBytes` (at most kPackedPatternBytes). Returns the bytes used,
-// or -1 when the runs do not fit (nothing is written then).
+// fit its `rowBytes` (at most kPackedPatternBytes). Characters are read
+// several at a time only within the first `readable`, which are there
+// whatever they hold; past those, one at a time up to the terminator.
+// Returns the bytes used, or -1 when the runs do not fit (nothing is
+// written then).
 template <class Pixels>
-int PackedPatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes, Pixels pixels) {
+int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row, int rowBytes, Pixels pixels) {
   constexpr int kRoomPixels = 8 * kPackedPatternBytes;
   // The patterns are written in digits: their runs are asked for once and
   // then looked up, four characters a step while the runs are at most 8
@@ -107,8 +121,9 @@ int PackedPatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes
   const int64_t packed = PackModuleRows<kRoomPixels, false>(
       [&](auto add) {
         int i = 0;
+        const int several = std::min(length, readable);
         if (longest <= kQuadRun) {
-          for (; i + 3 < length; i += 4) {
+          for (; i + 3 < several; i += 4) {
             uint32_t key;
             std::memcpy(&key, pattern + i, 4);
             const uint32_t slot = (key * 0x9E3779B1u) >> 26;
@@ -134,7 +149,7 @@ int PackedPatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes
           }
         }
         if (paired) {
-          for (; i + 1 < length; i += 2) {
+          for (; i + 1 < several; i += 2) {
             const unsigned d0 = static_cast<unsigned char>(pattern[i]) - unsigned{'0'};
             const unsigned d1 = static_cast<unsigned char>(pattern[i + 1]) - unsigned{'0'};
             if (d0 > 9 || d1 > 9) break;  // the terminator or another character
@@ -175,11 +190,14 @@ int PackedPatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes
 // pattern's terminator and when the row is full. Returns the bytes used.
 // `pixels` may be asked about each of the ten digits before the pattern is
 // read, whether they are in it or not, and about any other character as
-// it comes.
+// it comes. The first `readable` characters (at least) are there to be
+// read whatever they hold, the terminator and what follows included, and
+// may be read several at a time; past them nothing is read beyond the
+// terminator (a `readable` of 0 for a pattern known only by it).
 template <class Pixels>
-int PatternBitRow(const char* pattern, int length, BYTE* row, int rowBytes, Pixels pixels) {
+int PatternBitRow(const char* pattern, int length, int readable, BYTE* row, int rowBytes, Pixels pixels) {
   if (rowBytes > 0 && rowBytes <= kPackedPatternBytes) {
-    const int bytes = PackedPatternBitRow(pattern, length, row, rowBytes, pixels);
+    const int bytes = PackedPatternBitRow(pattern, length, readable, row, rowBytes, pixels);
     if (bytes >= 0) return bytes;
   }
   // A run that does not fit is cut at the end of the row, which ends it.

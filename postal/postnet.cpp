@@ -69,14 +69,16 @@ int Postnet::GenSymbol() {
 
 void Postnet::PostnetBit() {
   const int length = ReadableLength(m_currentPattern, m_patternLength, m_barPattern, m_allBarsPattern);
-  m_bitRowBytes = PatternBitRow(m_currentPattern, length, m_bitRow, sizeof m_bitRow, [this](char c) -> PatternPixels {
+  const int readable = ArrayRoom(m_currentPattern, m_barPattern, m_allBarsPattern);
+  auto pixels = [this](char c) -> PatternPixels {
     switch (c) {
       case '0': return {false, m_spaceWidth};
       case '9': return {false, m_barWidth};  // a half bar leaves this band light
       case '1': return {true, m_barWidth};
       default: return {false, 0};
     }
-  });
+  };
+  m_bitRowBytes = PatternBitRow(m_currentPattern, length, readable, m_bitRow, sizeof m_bitRow, pixels);
 }
 
 void Postnet::ShowBitRow(CDC* dc, int* x, int* y, float scale) {

@@ -105,9 +105,11 @@ int RM4state::GenSymbol() {
 void RM4state::RM4stateBit() {
   const int length =
       ReadableLength(m_currentPattern, m_patternLength, m_ascenderPattern, m_trackerPattern, m_descenderPattern);
-  m_bitRowBytes = PatternBitRow(m_currentPattern, length, m_bitRow, sizeof m_bitRow, [this](char c) -> PatternPixels {
-    return {c == '1', c == '0' || c == '1' ? m_barWidth : 0};
-  });
+  const int readable = ArrayRoom(m_currentPattern, m_ascenderPattern, m_trackerPattern, m_descenderPattern);
+  m_bitRowBytes =
+      PatternBitRow(m_currentPattern, length, readable, m_bitRow, sizeof m_bitRow, [this](char c) -> PatternPixels {
+        return {c == '1', c == '0' || c == '1' ? m_barWidth : 0};
+      });
 }
 
 void RM4state::ShowBitRow(CDC* dc, int* x, int* y, float scale) {

@@ -249,9 +249,14 @@ TEST(PatternBitRow, RunsOfAnyLengthGiveTheirBitsAndStopAtTheRowEnd) {
     }
     std::vector<BYTE> row(static_cast<size_t>(std::max(capacity, 0)) + 8, 0xA5);
     // Asked about every digit, the four in use and the six that are not.
-    const int bytes = PatternBitRow(pattern.data(), length, row.data(), capacity, [&](char ch) -> PatternPixels {
+    auto pixels = [&](char ch) -> PatternPixels {
       return (ch >= '0' && ch <= '3') || ch == 'x' ? PatternPixels{ch >= '2', widths[index(ch)]} : PatternPixels{true, 0};
-    });
+    };
+    // The string is there to be read, its terminator included: the whole
+    // of it, a part, or none known (read up to the terminator only).
+    const int size = static_cast<int>(pattern.size()) + 1;
+    const int readable = random(3) == 0 ? 0 : random(2) ? size : random(size + 1);
+    const int bytes = PatternBitRow(pattern.data(), length, readable, row.data(), capacity, pixels);
     SCOPED_TRACE(testing::Message() << "trial " << trial);
     ASSERT_TRUE(RowHolds(row, bytes, expected, 0xA5));
   }
