@@ -6,11 +6,11 @@
 
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/postal/bar_reader.h"
+#include "tests/postal/host_pattern.h"
 
 namespace {
 
@@ -242,20 +242,10 @@ TEST(Postnet, DirectCallsWithWildMembersStayInsideTheirArrays) {
   EXPECT_EQ(p.m_bitRowBytes, 2);
   EXPECT_EQ(p.m_bitRow[1], 0xF0);
 
-  // A pattern of the host's own, outside both arrays, and the length far
-  // past it: read up to its terminator and no further.
-  for (const char* text : {"1", "10", "101", "1010", "10101"}) {
-    const size_t n = std::strlen(text) + 1;
-    std::unique_ptr<char[]> own(new char[n]);
-    std::memcpy(own.get(), text, n);
-    p.m_barWidth = 1;
-    p.m_spaceWidth = 1;
-    p.m_patternLength = INT_MAX;
-    p.m_currentPattern = own.get();
-    p.PostnetBit();
-    EXPECT_EQ(p.m_bitRowBytes, 1) << text;
-    EXPECT_EQ(p.m_bitRow[0], 0xAA & (0xFF << (9 - n)) & 0xFF) << text;
-  }
+  // A pattern of the host's own, outside both arrays.
+  p.m_barWidth = 1;
+  p.m_spaceWidth = 1;
+  ExpectHostPatternReadToItsTerminator(p, [&] { p.PostnetBit(); });
 
   p.m_currentPattern = nullptr;
   p.PostnetBit();

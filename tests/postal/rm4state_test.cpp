@@ -8,11 +8,11 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "tests/postal/bar_reader.h"
+#include "tests/postal/host_pattern.h"
 
 namespace {
 
@@ -244,19 +244,9 @@ TEST(RM4state, DirectCallsWithWildMembersStayInsideTheirArrays) {
   s.m_barWidth = INT_MIN;
   s.RM4stateBit();
   EXPECT_EQ(s.m_bitRowBytes, 0);
-  // A pattern of the host's own, outside the three arrays, and the length
-  // far past it: read up to its terminator and no further.
-  for (const char* text : {"1", "10", "101", "1010", "10101"}) {
-    const size_t n = std::strlen(text) + 1;
-    std::unique_ptr<char[]> own(new char[n]);
-    std::memcpy(own.get(), text, n);
-    s.m_barWidth = 1;
-    s.m_patternLength = INT_MAX;
-    s.m_currentPattern = own.get();
-    s.RM4stateBit();
-    EXPECT_EQ(s.m_bitRowBytes, 1) << text;
-    EXPECT_EQ(s.m_bitRow[0], 0xAA & (0xFF << (9 - n)) & 0xFF) << text;
-  }
+  // A pattern of the host's own, outside the three arrays.
+  s.m_barWidth = 1;
+  ExpectHostPatternReadToItsTerminator(s, [&] { s.RM4stateBit(); });
 
   s.m_currentPattern = nullptr;
   s.RM4stateBit();
