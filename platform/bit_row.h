@@ -153,7 +153,7 @@ constexpr int64_t kModuleWords = (kMaxModules + 31) / 32 + 1;
 // Packs the modules that `feed` adds into `words` (and, with `kSecondRow`,
 // a second row beside them, such as a guard row, into `second`). `feed(add)`
 // calls `add(k, bits)` (with a second row, `add(k, bits, secondBits)`) for
-// each run of k modules (0 to 20), whose bits are the low k of `bits` (set
+// each run of k modules (0 to 32), whose bits are the low k of `bits` (set
 // for dark), the first module in the highest. Returns the number of
 // modules, or -1 when more came than kMaxModules (rounded up to a word).
 template <int kMaxModules, bool kSecondRow, class Feed>
