@@ -213,23 +213,35 @@ int SpreadModules(Feed feed, int moduleWidth, BYTE* row, int roomBytes) {
   return SpreadModuleRows<kMaxModules, false>(feed, moduleWidth, row, nullptr, roomBytes);
 }
 
-// Rows of runs of 0 to 32 pixels each, packed as modules of one pixel and
-// then copied to `row` (room for kRoomBytes): `feed(add)` calls
-// `add(n, dark)` for each run. Returns the bytes used, or -1 when the runs
-// do not fit in the room (nothing is written then).
-template <int kRoomBytes, class Feed>
-int PackPixelRuns(Feed feed, BYTE* row) {
-  constexpr int kRoomPixels = 8 * kRoomBytes;
-  uint32_t words[kModuleWords<kRoomPixels>];
-  const int64_t total = PackModuleRows<kRoomPixels, false>(
-      [&](auto add) {
-        feed([&](int n, bool dark) {
-          add(n, dark ? static_cast<uint32_t>((uint64_t{1} << n) - 1) : 0);
-        });
-      },
-      words, nullptr);
-  if (total < 0 || total > kRoomPixels) return -1;
+// Rows of pixels given as bits, packed as modules of one pixel and then
+// copied to `row`, when they fit its `roomBytes` (at most kMaxBytes):
+// `feed(add)` calls `add(n, bits)` for n pixels (0 to 32), the low n of
+// `bits`, the first in the highest (set for dark), and returns false when
+// it gave up, the pixels being past the room. Returns the bytes used, or
+// -1 when the pixels do not fit (nothing is written then).
+template <int kMaxBytes, class Feed>
+int PackPixelBits(Feed feed, BYTE* row, int roomBytes) {
+  constexpr int kMaxPixels = 8 * kMaxBytes;
+  if (roomBytes < 0 || roomBytes > kMaxBytes) return -1;
+  uint32_t words[kModuleWords<kMaxPixels>];
+  bool fed = true;
+  const int64_t total = PackModuleRows<kMaxPixels, false>([&](auto add) { fed = feed(add); }, words, nullptr);
+  if (!fed || total < 0 || total > int64_t{8} * roomBytes) return -1;
   const int bytes = static_cast<int>((total + 7) / 8);
   std::memcpy(row, words, static_cast<size_t>(bytes));
   return bytes;
+}
+
+// Rows of runs of 0 to 32 pixels each, packed as PackPixelBits does into
+// `row` (room for kRoomBytes): `feed(add)` calls `add(n, dark)` for each
+// run. Returns the bytes used, or -1 when the runs do not fit in the room
+// (nothing is written then).
+template <int kRoomBytes, class Feed>
+int PackPixelRuns(Feed feed, BYTE* row) {
+  return PackPixelBits<kRoomBytes>(
+      [&](auto add) {
+        feed([&](int n, bool dark) { add(n, dark ? static_cast<uint32_t>((uint64_t{1} << n) - 1) : 0); });
+        return true;
+      },
+      row, kRoomBytes);
 }

@@ -85,7 +85,6 @@ constexpr int kPackedPatternBytes = 600;
 // written then).
 template <class Pixels>
 int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row, int rowBytes, Pixels pixels) {
-  constexpr int kRoomPixels = 8 * kPackedPatternBytes;
   // The patterns are written in digits: their runs are asked for once and
   // then looked up, four characters a step while the runs are at most 8
   // pixels, two while they are at most 16.
@@ -114,11 +113,11 @@ int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row
   uint32_t quadKeys[kQuadSlots];
   DigitRun quadRuns[kQuadSlots];
   if (longest <= kQuadRun) std::memset(quadKeys, 0, sizeof quadKeys);
-  uint32_t words[kModuleWords<kRoomPixels>];
+  // The runs are counted as they come, so that the pattern is left at the
+  // first run past the row, however long the runs.
   const int64_t room = int64_t{8} * rowBytes;
   int64_t total = 0;
-  bool fits = true;
-  const int64_t packed = PackModuleRows<kRoomPixels, false>(
+  return PackPixelBits<kPackedPatternBytes>(
       [&](auto add) {
         int i = 0;
         const int several = std::min(length, readable);
@@ -141,10 +140,7 @@ int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row
               q = {a.count + b.count, a.bits << b.count | b.bits};
             }
             total += q.count;
-            if (total > room) {
-              fits = false;
-              return;
-            }
+            if (total > room) return false;
             add(q.count, q.bits);
           }
         }
@@ -155,10 +151,7 @@ int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row
             if (d0 > 9 || d1 > 9) break;  // the terminator or another character
             const DigitRun r = pair(d0, d1);
             total += r.count;
-            if (total > room) {
-              fits = false;
-              return;
-            }
+            if (total > room) return false;
             add(r.count, r.bits);
           }
         }
@@ -168,21 +161,15 @@ int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row
           const PatternPixels p = pixels(pattern[i]);
           if (p.count <= 0) continue;
           total += p.count;
-          if (total > room) {
-            fits = false;
-            return;
-          }
+          if (total > room) return false;
           const uint32_t fill = p.dark ? ~uint32_t{0} : 0;
           int n = p.count;
           for (; n > 32; n -= 32) add(32, fill);
           add(n, fill >> (32 - n));
         }
+        return true;
       },
-      words, nullptr);
-  if (!fits || packed != total) return -1;
-  const int bytes = static_cast<int>((total + 7) / 8);
-  std::memcpy(row, words, static_cast<size_t>(bytes));
-  return bytes;
+      row, rowBytes);
 }
 
 // Turns the first `length` characters of `pattern` into the bit row `row`
