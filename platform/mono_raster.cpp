@@ -81,17 +81,22 @@ void MonoRaster::FillRect(int x, int y, int w, int h, COLORREF c) {
   const int64_t x1 = std::min<int64_t>(m_width, int64_t{x} + std::max(0, w));
   const int64_t y1 = std::min<int64_t>(m_height, int64_t{y} + std::max(0, h));
   if (x0 >= x1 || y0 >= y1) return;
-  const BYTE value = IsLightColour(c) ? 0xFF : 0x00;
+  if (FillInside(x0, y0, x1, y1, IsLightColour(c) ? 0xFF : 0x00)) {
+    // m_line served as scratch: the last transfer's line is gone.
+    m_lineMemo.Forget();
+    m_transfers.Next();
+  }
+}
+
+bool MonoRaster::FillInside(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE value) {
   if (m_stride >= 8) {
     FillWords(x0, y0, x1, y1, value);
-    return;
+    return false;
   }
   const Span span(x0, x1);
   std::memset(m_line.data(), value, span.bytes);
-  for (int64_t yy = y0; yy < y1; ++yy) span.Store(Row(static_cast<int>(yy)), m_line.data());
-  // m_line served as scratch: the last transfer's line is gone.
-  m_lineMemo.Forget();
-  m_transfers.Next();
+  for (int64_t y = y0; y < y1; ++y) span.Store(Row(static_cast<int>(y)), m_line.data());
+  return true;
 }
 
 void MonoRaster::FillWords(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE value) {
@@ -177,15 +182,8 @@ void MonoRaster::PaintColumnSource(const MonoView& bm, int64_t sx, const RowAxis
   // one value, run by run, as fills of the span.
   const BYTE of0 = ApplyRop(index, ColourBits(0x00, light0, light1), 0);
   const BYTE of1 = ApplyRop(index, ColourBits(0xFF, light0, light1), 0);
-  const Span span(x0, x1);
   auto fill = [&](int64_t y0, int64_t y1, BYTE value) {
-    if (y0 >= y1) return;
-    if (m_stride >= 8) {
-      FillWords(x0, y0, x1, y1, value);
-      return;
-    }
-    std::memset(m_line.data(), value, span.bytes);
-    for (int64_t y = y0; y < y1; ++y) span.Store(Row(static_cast<int>(y)), m_line.data());
+    if (y0 < y1) FillInside(x0, y0, x1, y1, value);
   };
   int64_t runFirst = 0, runEnd = 0;  // destination rows [runFirst, runEnd) of runValue
   BYTE runValue = 0;

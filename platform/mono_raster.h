@@ -89,8 +89,11 @@ class MonoRaster : public Surface {
   template <class RowAxis>
   void PaintColumnSource(const MonoView& bm, int64_t sx, const RowAxis& rows, int64_t x0, int64_t x1, BYTE index,
                          bool light0, bool light1);
-  // Pixels [x0, x1) of rows [y0, y1), all inside, made `value` (0 or
-  // 0xFF) a word at a time; the raster is at least eight bytes wide.
+  // Pixels [x0, x1) of rows [y0, y1), all inside and at least one, made
+  // `value` (0 or 0xFF): a word at a time, or, in a raster narrower than a
+  // word, through m_line, and then true (m_line holds no transfer's line).
+  bool FillInside(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE value);
+  // The same a word at a time; the raster is at least eight bytes wide.
   void FillWords(int64_t x0, int64_t y0, int64_t x1, int64_t y1, BYTE value);
   void PutBit(int64_t x, int64_t y, bool light) {
     BYTE& b = m_bits[static_cast<size_t>(y) * m_stride + static_cast<size_t>(x >> 3)];
