@@ -80,16 +80,17 @@ struct Frame {
   // made only when it fits a device coordinate.
   int64_t Fixed() const { return orientation == 0 || orientation == 2 ? ox : oy; }
 
-  // Transfers the selected one-row (one-column) bitmap to frame row v. Both
-  // device coordinates fit an int: the fixed one (Fixed) and the one that
-  // moves with v, which Band keeps on the surface.
-  void Transfer(CDC* dc, CDC* mem, int64_t v) const {
+  // Transfers the selected one-row (one-column) bitmap to frame rows v to
+  // v + count - 1, one run of transfers a device row (column) apart. The
+  // device coordinates fit an int: the fixed one (Fixed) and the ones that
+  // move with v, which Band keeps on the surface.
+  void Transfer(CDC* dc, CDC* mem, int64_t v, int64_t count) const {
     const int w = static_cast<int>(W);
     switch (orientation) {
-      case 0: dc->BitBlt(int(ox), int(oy + v), w, 1, mem, 0, 0, NOTSRCCOPY); break;
-      case 1: dc->StretchBlt(int(ox + v), int(oy), 1, -w, mem, 0, 0, 1, w, NOTSRCCOPY); break;
-      case 2: dc->StretchBlt(int(ox), int(oy - v), -w, 1, mem, 0, 0, w, 1, NOTSRCCOPY); break;
-      default: dc->BitBlt(int(ox - v), int(oy), 1, w, mem, 0, 0, NOTSRCCOPY); break;
+      case 0: dc->StretchBltRows(int(ox), int(oy + v), w, 1, mem, 0, 0, w, 1, NOTSRCCOPY, count, 1); break;
+      case 1: dc->StretchBltColumns(int(ox + v), int(oy), -w, mem, 0, 0, 1, w, NOTSRCCOPY, count, 1); break;
+      case 2: dc->StretchBltRows(int(ox), int(oy - v), -w, 1, mem, 0, 0, w, 1, NOTSRCCOPY, count, -1); break;
+      default: dc->StretchBltColumns(int(ox - v), int(oy), w, mem, 0, 0, 1, w, NOTSRCCOPY, count, -1); break;
     }
   }
 
@@ -117,28 +118,11 @@ struct Frame {
     vEnd = std::min(vEnd, first + count);
     if (!bounded) vEnd = std::min(vEnd, vBegin + kMaxBand);
     if (outline) {
-      if (vBegin < vEnd) Transfer(dc, mem, vBegin);
-      if (vBegin < vEnd - 1) Transfer(dc, mem, vEnd - 1);
+      if (vBegin < vEnd) Transfer(dc, mem, vBegin, 1);
+      if (vBegin < vEnd - 1) Transfer(dc, mem, vEnd - 1, 1);
       return;
     }
-    if (vBegin >= vEnd) return;
-    // The rows of orientations 0 and 2 are one run of transfers, one
-    // device row apart.
-    const int w = static_cast<int>(W);
-    if (orientation == 0) {
-      dc->StretchBltRows(int(ox), int(oy + vBegin), w, 1, mem, 0, 0, w, 1, NOTSRCCOPY, vEnd - vBegin, 1);
-      return;
-    }
-    if (orientation == 2) {
-      dc->StretchBltRows(int(ox), int(oy - vBegin), -w, 1, mem, 0, 0, w, 1, NOTSRCCOPY, vEnd - vBegin, -1);
-      return;
-    }
-    // The columns of orientations 1 and 3 likewise, one device column apart.
-    if (orientation == 1) {
-      dc->StretchBltColumns(int(ox + vBegin), int(oy), -w, mem, 0, 0, 1, w, NOTSRCCOPY, vEnd - vBegin, 1);
-      return;
-    }
-    dc->StretchBltColumns(int(ox - vBegin), int(oy), w, mem, 0, 0, 1, w, NOTSRCCOPY, vEnd - vBegin, -1);
+    if (vBegin < vEnd) Transfer(dc, mem, vBegin, vEnd - vBegin);
   }
 };
 
