@@ -130,7 +130,7 @@ BOOL CDC::StretchBltColumns(int x, int y, int h, CDC* src, int xSrc, int ySrc, i
   // The columns are neighbours, and every source pixel read lies in the
   // bitmap, so that each column paints all its rows and the result does
   // not depend on what was there.
-  const bool alike = (step == 1 || step == -1) && bm != nullptr && stretch::SourceOnly(static_cast<BYTE>(rop >> 16)) &&
+  bool alike = (step == 1 || step == -1) && bm != nullptr && stretch::SourceOnly(static_cast<BYTE>(rop >> 16)) &&
                      xSrc >= 0 && ySrc >= 0 && wSrc > 0 && hSrc > 0 && int64_t{xSrc} + wSrc <= bm->width &&
                      int64_t{ySrc} + hSrc <= bm->height;
   const int64_t top = h < 0 ? int64_t{y} + h : y, bottom = h < 0 ? y : int64_t{y} + h;
@@ -145,6 +145,7 @@ BOOL CDC::StretchBltColumns(int x, int y, int h, CDC* src, int xSrc, int ySrc, i
       const int64_t last = std::clamp<int64_t>(int64_t{x} + step * (count - 1), INT_MIN, INT_MAX);
       const int64_t from = step > 0 ? column + 1 : last, to = step > 0 ? last + 1 : column;
       if (m_surface->CopyColumn(column, top, bottom, from, to)) return ok;
+      alike = false;  // the surface copies nothing: every column is a call
     }
   }
   return ok;
