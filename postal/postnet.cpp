@@ -67,6 +67,9 @@ int Postnet::GenSymbol() {
   return 1;
 }
 
+// The bit row is packed in words whole.
+static_assert(sizeof Postnet::m_bitRow <= kPackedPatternBytes);
+
 void Postnet::PostnetBit() {
   const int length = ReadableLength(m_currentPattern, m_patternLength, m_barPattern, m_allBarsPattern);
   const int readable = ArrayRoom(m_currentPattern, m_barPattern, m_allBarsPattern);

@@ -102,6 +102,9 @@ int RM4state::GenSymbol() {
   return 1;
 }
 
+// The bit row is packed in words whole.
+static_assert(sizeof RM4state::m_bitRow <= kPackedPatternBytes);
+
 void RM4state::RM4stateBit() {
   const int length =
       ReadableLength(m_currentPattern, m_patternLength, m_ascenderPattern, m_trackerPattern, m_descenderPattern);
