@@ -46,6 +46,39 @@ inline BYTE ColourBits(BYTE v, bool light0, bool light1) {
   return static_cast<BYTE>((light1 ? v : 0) | (light0 ? ~v : 0));
 }
 
+// Line bytes [0, bytes) from a source row of `stride` bytes: line byte j
+// takes the eight source bits from bit `first` + 8j (bits outside the row
+// read as 0), a 0 bit turned into `of0` and a 1 into `of1`.
+void IdentityLine(const BYTE* srow, int64_t stride, int64_t first, int64_t bytes, BYTE of0, BYTE of1, BYTE* line) {
+  const int64_t i0 = first >> 3;
+  const int s = static_cast<int>(first & 7);
+  auto one = [&](int64_t j) {
+    const BYTE v = FetchByte(srow, stride, first + 8 * j);
+    line[j] = static_cast<BYTE>((v & of1) | (~v & of0));
+  };
+  int64_t j = 0;
+  for (; j < bytes && i0 + j < 0; ++j) one(j);
+  // Eight bytes at a time where nine source bytes are there.
+  const uint64_t m1 = 0x0101010101010101ull * of1, m0 = 0x0101010101010101ull * of0;
+  auto eight = [&](int64_t at) {  // line bytes at..at+7
+    uint64_t a;
+    std::memcpy(&a, srow + i0 + at, 8);
+    a = __builtin_bswap64(a);
+    if (s) a = a << s | srow[i0 + at + 8] >> (8 - s);
+    a = __builtin_bswap64((a & m1) | (~a & m0));
+    std::memcpy(line + at, &a, 8);
+  };
+  const int64_t head = j;
+  for (; j + 8 <= bytes && i0 + j + 8 < stride; j += 8) eight(j);
+  // The last bytes as eight that end with the line, overlapping the ones
+  // before, where the source bytes are there.
+  if (j < bytes && bytes - 8 >= head && i0 + bytes + (s ? 0 : -1) < stride) {
+    eight(bytes - 8);
+    j = bytes;
+  }
+  for (; j < bytes; ++j) one(j);
+}
+
 }  // namespace
 
 MonoRaster::Span::Span(int64_t x0, int64_t x1)
@@ -148,9 +181,39 @@ std::vector<BYTE> MonoRaster::Luminance() const {
 
 void MonoRaster::PaintMono(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
   if (bm.bits == nullptr || bm.width <= 0 || bm.height <= 0 || bm.stride <= 0) return;
+  if (PaintBand(bm, src, dst, c0, c1, rop)) return;
   const RowTransfer call(bm, src, dst, c0, c1, rop);
   if (m_repeatValid && call == m_repeat && RepeatAt(bm, dst.y)) return;
   PaintMonoAnew(bm, src, dst, c0, c1, rop, call);
+}
+
+bool MonoRaster::PaintBand(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop) {
+  const BYTE index = static_cast<BYTE>(rop >> 16);
+  if (src.h != 1 || dst.h <= 1 || src.w <= 0 || dst.w != src.w || !SourceOnly(index)) return false;
+  // A transfer made anew, as any other.
+  m_repeatValid = false;
+  m_transfers.Next();
+  // Destination pixel x takes source pixel x + src.x - dst.x: the steps k
+  // across whose pixel lies in both, and the rows down on the raster. A
+  // source row outside the bitmap paints nothing.
+  if (src.y < 0 || src.y >= bm.height) return true;
+  const int64_t y0 = std::max<int64_t>(0, dst.y), y1 = std::min<int64_t>(m_height, int64_t{dst.y} + dst.h);
+  const int64_t kBegin = std::max<int64_t>({0, -int64_t{dst.x}, -int64_t{src.x}});
+  const int64_t kEnd = std::min<int64_t>({dst.w, int64_t{m_width} - dst.x, int64_t{bm.width} - src.x});
+  if (y0 >= y1 || kBegin >= kEnd) return true;
+  const int64_t x0 = dst.x + kBegin, x1 = dst.x + kEnd;
+  const Span span(x0, x1);
+  const bool light0 = IsLightColour(c0), light1 = IsLightColour(c1);
+  const BYTE of0 = ApplyRop(index, ColourBits(0x00, light0, light1), 0);
+  const BYTE of1 = ApplyRop(index, ColourBits(0xFF, light0, light1), 0);
+  BYTE* const line = m_line.data();
+  IdentityLine(bm.bits + int64_t{src.y} * bm.stride, bm.stride, (x0 >> 3) * 8 + src.x - dst.x,
+               static_cast<int64_t>(span.bytes), of0, of1, line);
+  // The line now holds this band's bytes, which no memo describes.
+  m_lineMemo.Forget();
+  BYTE* row = Row(static_cast<int>(y0));
+  for (int64_t y = y0; y < y1; ++y, row += m_stride) span.Store(row, line);
+  return true;
 }
 
 bool MonoRaster::CopyColumn(int64_t x, int64_t y0, int64_t y1, int64_t xa, int64_t xb) {
@@ -256,36 +319,8 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
         const BYTE of1 = sourceOnly ? ApplyRop(index, ColourBits(0xFF, light0, light1), 0)
                                     : ColourBits(0xFF, light0, light1);
         if (ax.Identity()) {
-          // Destination pixel x takes source pixel x + shift: line byte j
-          // takes the eight source bits from `first` + 8j.
-          const int64_t first = j0 * 8 + ax.srcFirst - ax.first;
-          const int64_t i0 = first >> 3;
-          const int s = static_cast<int>(first & 7);
-          auto one = [&](int64_t j) {
-            const BYTE v = FetchByte(srow, bm.stride, first + 8 * j);
-            line[j] = static_cast<BYTE>((v & of1) | (~v & of0));
-          };
-          int64_t j = 0;
-          for (; j < bytes && i0 + j < 0; ++j) one(j);
-          // Eight bytes at a time where nine source bytes are there.
-          const uint64_t m1 = 0x0101010101010101ull * of1, m0 = 0x0101010101010101ull * of0;
-          auto eight = [&](int64_t at) {  // line bytes at..at+7
-            uint64_t a;
-            std::memcpy(&a, srow + i0 + at, 8);
-            a = __builtin_bswap64(a);
-            if (s) a = a << s | srow[i0 + at + 8] >> (8 - s);
-            a = __builtin_bswap64((a & m1) | (~a & m0));
-            std::memcpy(line + at, &a, 8);
-          };
-          const int64_t head = j;
-          for (; j + 8 <= bytes && i0 + j + 8 < bm.stride; j += 8) eight(j);
-          // The last bytes as eight that end with the line, overlapping the
-          // ones before, where the source bytes are there.
-          if (j < bytes && bytes - 8 >= head && i0 + bytes + (s ? 0 : -1) < bm.stride) {
-            eight(bytes - 8);
-            j = bytes;
-          }
-          for (; j < bytes; ++j) one(j);
+          // Destination pixel x takes source pixel x + shift.
+          IdentityLine(srow, bm.stride, j0 * 8 + ax.srcFirst - ax.first, bytes, of0, of1, line);
         } else {
           // Nearest pixel: source step j = floor((2k + 1) * S / (2D)),
           // stepped without a division per pixel.

@@ -79,6 +79,11 @@ class MonoRaster : public Surface {
   // row `y` when that row is inside the raster and the source row still
   // holds the bits its line was made from.
   bool RepeatAt(const MonoView& bm, int y);
+  // A band: a transfer of one source row, pixel for pixel across and over
+  // two or more destination rows, by an operation that reads only the
+  // source. Paints it and returns true; false, touching nothing, for any
+  // other transfer.
+  bool PaintBand(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop);
   // A transfer that is not the last one again: the line made anew.
   [[gnu::noinline]] void PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF c0, COLORREF c1, DWORD rop,
                                        const RowTransfer& call);

@@ -105,6 +105,50 @@ TEST(MonoRaster, TransfersAgreeWithTheColourRaster) {
   }
 }
 
+// A band: one source row over several destination rows, pixel for pixel
+// across, as PDF417 rows and postal bars are drawn. Bands at every bit
+// offset, clipped on every side, from source rows inside and outside the
+// bitmap; and a one-row transfer made again after a band, which has
+// overwritten the line it made.
+TEST(MonoRaster, BandsAgreeWithTheColourRaster) {
+  Lcg next{1618};
+  BYTE bits[16 * 4];
+  for (BYTE& b : bits) b = static_cast<BYTE>(next(256));
+  const DWORD rops[] = {NOTSRCCOPY, SRCCOPY, BLACKNESS, WHITENESS, SRCINVERT};
+  for (int round = 0; round < 1500; ++round) {
+    const int width = 1 + next(140), height = 1 + next(14);
+    Raster colour(width, height);
+    MonoRaster mono(width, height);
+    Ground(colour, mono, next);
+    CDC dc(&colour), dm(&mono);
+    const int bw = 1 + next(120), bh = 1 + next(4);
+    Source sc(dc, bw, bh, bits), sm(dm, bw, bh, bits);
+    if (next(4) == 0)
+      for (CDC* d : {&dc, &dm}) {
+        d->SetTextColor(RGB(255, 255, 255));
+        d->SetBkColor(RGB(0, 0, 0));
+      }
+    const DWORD rop = rops[next(5)];
+    const int sx = next(bw + 20) - 10, sy = next(bh + 2) - 1, w = 1 + next(bw + 10);
+    const int dx = next(width + 30) - 20, dy = next(height + 6) - 4, h = 2 + next(height + 2);
+    const int ry = next(height);
+    for (CDC* d : {&dc, &dm}) {
+      CDC& memory = d == &dc ? sc.memory : sm.memory;
+      d->StretchBlt(dx, dy, w, h, &memory, sx, sy, w, 1, rop);
+      if (round % 4 == 0) {
+        // A one-row transfer, a band of other bytes, and the one-row
+        // transfer again a row on.
+        d->StretchBlt(dx, ry, w, 1, &memory, sx, sy, w, 1, rop);
+        d->StretchBlt(dx + 3, dy, w, h, &memory, sx, sy, w, 1, rop);
+        d->StretchBlt(dx, ry + 1, w, 1, &memory, sx, sy, w, 1, rop);
+      }
+    }
+    ASSERT_EQ(Differences(colour, mono), "") << "round " << round << ": " << width << "x" << height << " dst " << dx
+                                             << "," << dy << " " << w << "x" << h << " src " << sx << "," << sy
+                                             << " bitmap " << bw << "x" << bh << " rop " << std::hex << rop;
+  }
+}
+
 TEST(MonoRaster, WideTransfersAgreeAtEveryBitOffset) {
   // Rows wide enough to be read eight bytes at a time, at each offset of
   // source and destination bits.
