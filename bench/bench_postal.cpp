@@ -1,6 +1,8 @@
 // Postal symbols: encoding and drawing a default Postnet and RM4state with
 // Show into a fresh raster (one bit a pixel, and 24 for "barkit rgb"),
-// beside the peer library encoding and rendering the same data.
+// beside the peer library encoding and rendering the same data with bars
+// as wide and as tall as ours: at the default 200 dpi our bars are 4
+// pixels wide, twice the peer's default.
 #include <benchmark/benchmark.h>
 #include <zint.h>
 
@@ -32,6 +34,7 @@ void OurShow(benchmark::State& state, const char* text) {
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["pixels"] = static_cast<double>(raster.Width()) * raster.Height();
+  state.counters["height"] = raster.Height();
 }
 
 // The same without the painting: encoding, bit rows and band arithmetic.
@@ -48,12 +51,34 @@ void OurShowUnpainted(benchmark::State& state, const char* text) {
   state.SetItemsProcessed(state.iterations());
 }
 
+// The bar width and the height in pixels of our default object's drawing.
+template <class Code>
+void OurGeometry(const char* text, int& barPixels, int& heightPixels) {
+  Code code;
+  std::strcpy(code.m_text, text);
+  BoundsSurface bounds;
+  {
+    CDC dc(&bounds);
+    code.Show(&dc, 0, 0, 1.0f);
+  }
+  barPixels = code.m_barWidth;
+  heightPixels = static_cast<int>(bounds.y1());
+}
+
+// The peer's raster draws 2 pixels a module at scale 1 and counts heights
+// in modules: scaled to our bar width, and as tall as our drawing.
+template <class Code>
 void PeerBuffer(benchmark::State& state, int symbology, const char* text) {
+  int barPixels = 0, heightPixels = 0;
+  OurGeometry<Code>(text, barPixels, heightPixels);
+  const float scale = static_cast<float>(barPixels) / 2;
   zint_symbol* symbol = ZBarcode_Create();
   const int length = static_cast<int>(std::strlen(text));
   for (auto _ : state) {
     ZBarcode_Clear(symbol);
     symbol->symbology = symbology;
+    symbol->scale = scale;
+    symbol->height = static_cast<float>(heightPixels) / barPixels;
     const int error = ZBarcode_Encode_and_Buffer(symbol, reinterpret_cast<const unsigned char*>(text), length, 0);
     if (error >= ZINT_ERROR) {
       state.SkipWithError(symbol->errtxt);
@@ -63,6 +88,7 @@ void PeerBuffer(benchmark::State& state, int symbology, const char* text) {
   }
   state.SetItemsProcessed(state.iterations());
   state.counters["pixels"] = static_cast<double>(symbol->bitmap_width) * symbol->bitmap_height;
+  state.counters["height"] = symbol->bitmap_height;
   ZBarcode_Delete(symbol);
 }
 
@@ -72,11 +98,11 @@ void BM_Postnet_Show_9digits(benchmark::State& state) { OurShow<Postnet, MonoRas
 void BM_Postnet_Show_9digits_Rgb(benchmark::State& state) { OurShow<Postnet, Raster>(state, "123456789"); }
 void BM_Postnet_Unpainted(benchmark::State& state) { OurShowUnpainted<Postnet>(state, "12345"); }
 void BM_RM4state_Unpainted(benchmark::State& state) { OurShowUnpainted<RM4state>(state, RM4state().m_text); }
-void BM_Postnet_Peer(benchmark::State& state) { PeerBuffer(state, BARCODE_POSTNET, "12345"); }
-void BM_Postnet_Peer_9digits(benchmark::State& state) { PeerBuffer(state, BARCODE_POSTNET, "123456789"); }
+void BM_Postnet_Peer(benchmark::State& state) { PeerBuffer<Postnet>(state, BARCODE_POSTNET, "12345"); }
+void BM_Postnet_Peer_9digits(benchmark::State& state) { PeerBuffer<Postnet>(state, BARCODE_POSTNET, "123456789"); }
 void BM_RM4state_Show(benchmark::State& state) { OurShow<RM4state, MonoRaster>(state, RM4state().m_text); }
 void BM_RM4state_Show_Rgb(benchmark::State& state) { OurShow<RM4state, Raster>(state, RM4state().m_text); }
-void BM_RM4state_Peer(benchmark::State& state) { PeerBuffer(state, BARCODE_RM4SCC, RM4state().m_text); }
+void BM_RM4state_Peer(benchmark::State& state) { PeerBuffer<RM4state>(state, BARCODE_RM4SCC, RM4state().m_text); }
 
 BENCHMARK(BM_Postnet_Show)->Name("postnet 12345/barkit");
 BENCHMARK(BM_Postnet_Show_Rgb)->Name("postnet 12345/barkit rgb");
