@@ -53,12 +53,17 @@ void ShowBand(CDC* dc, const BYTE* bitRow, int bitRowBytes, int height, int orie
   CBitmap bitmap;
   if (B > 0) {
     if (orientation == 0) {
-      // Rows of a monochrome bitmap are padded to 16 bits: a padding byte
-      // after the row is read too, so it is cleared (nothing further is).
-      BYTE row[kMaxBandBytes + 2];
-      std::memcpy(row, bitRow, static_cast<size_t>(bitRowBytes));
-      row[bitRowBytes] = row[bitRowBytes + 1] = 0;
-      bitmap.CreateBitmap(B, 1, 1, 1, row);
+      // Rows of a monochrome bitmap are padded to 16 bits: a row of an odd
+      // byte count is read with a padding byte after it, so it is copied
+      // with that byte cleared (nothing further is read).
+      if (bitRowBytes % 2 == 0) {
+        bitmap.CreateBitmap(B, 1, 1, 1, bitRow);
+      } else {
+        BYTE row[kMaxBandBytes + 2];
+        std::memcpy(row, bitRow, static_cast<size_t>(bitRowBytes));
+        row[bitRowBytes] = 0;
+        bitmap.CreateBitmap(B, 1, 1, 1, row);
+      }
     } else {
       uint16_t column[kMaxBandBytes * 8];
       for (int i = 0; i < B; ++i) column[i] = ((bitRow[i >> 3] >> (7 - (i & 7))) & 1) ? 0xFFFF : 0;

@@ -150,6 +150,29 @@ TEST(Band, BitsRunFromTheLeftOrDownwardAndLightBitsArePaintedWhite) {
   }
 }
 
+TEST(Band, RowsOfEveryLengthAreReadToTheirLastByteAndNoFurther) {
+  // Each row in a heap block of exactly its size, so that a read past it
+  // is caught under the address sanitizer; odd lengths are copied with a
+  // cleared padding byte, even ones are read in place.
+  Lcg next{77};
+  for (int bytes = 1; bytes <= 9; ++bytes) {
+    SCOPED_TRACE(bytes);
+    std::vector<BYTE> row(static_cast<size_t>(bytes));
+    for (BYTE& b : row) b = static_cast<BYTE>(next(256));
+    row.back() |= 0x01;  // the last pixel dark, so that the band's end shows
+    Raster raster(8 * bytes + 4, 3, kGrey);
+    CDC dc(&raster);
+    int x = 1, y = 0;
+    ShowBand(&dc, row.data(), bytes, 2, 0, &x, &y, 1.0f);
+    for (int i = 0; i < 8 * bytes; ++i) {
+      const bool dark = (row[static_cast<size_t>(i / 8)] >> (7 - i % 8)) & 1;
+      for (int line = 0; line < 2; ++line)
+        ASSERT_EQ(raster.GetPixel(1 + i, line), dark ? RGB(0, 0, 0) : RGB(255, 255, 255)) << i;
+    }
+    EXPECT_EQ(raster.GetPixel(1 + 8 * bytes, 0), kGrey);
+  }
+}
+
 TEST(Band, SuccessiveBandsJoinWithoutGaps) {
   const BYTE dark[2] = {0xFF, 0xFF}, light[2] = {0, 0};
   Raster raster(40, 40, kGrey);
