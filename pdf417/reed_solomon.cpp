@@ -33,6 +33,26 @@ static_assert(512ull * 928 * 928 < (1ull << 32));
   for (int j = 0; j < n; ++j) c[j] += static_cast<uint32_t>(t) * b[j];
 }
 
+// The register of the first levels (k of 2, 4 or 8) held whole in
+// registers: each step moves every entry up one place and adds its product
+// there, with no window in memory. The entries stay unreduced as above.
+template <int K>
+void SmallRegister(const uint16_t* b, const int* codewords, int count, int16_t* out) {
+  uint32_t c[K] = {};
+  for (int i = 0; i < count; ++i) {
+    int d = codewords[i];
+    if (static_cast<uint32_t>(d) >= kModulus) {  // not a codeword: taken modulo 929
+      d %= static_cast<int>(kModulus);
+      if (d < 0) d += kModulus;
+    }
+    const uint32_t t = (static_cast<uint32_t>(d) + c[K - 1]) % kModulus;
+#pragma GCC unroll 8
+    for (int j = K - 1; j > 0; --j) c[j] = c[j - 1] + t * b[j];
+    c[0] = t * b[0];
+  }
+  for (int j = 0; j < K; ++j) out[j] = static_cast<int16_t>(c[j] % kModulus);
+}
+
 }  // namespace
 
 void PDF417::CalErrorCode(int level, int* codewords, int count) {
@@ -42,6 +62,12 @@ void PDF417::CalErrorCode(int level, int* codewords, int count) {
   // The object's own sequence never runs past its array, whatever count says.
   if (codewords == m_codewords && count > kMaxCodewords) count = kMaxCodewords;
   if (count < 0) count = 0;
+  switch (k) {
+    case 2: return SmallRegister<2>(b, codewords, count, m_ecRegisters);
+    case 4: return SmallRegister<4>(b, codewords, count, m_ecRegisters);
+    case 8: return SmallRegister<8>(b, codewords, count, m_ecRegisters);
+    default: break;
+  }
 
   // The register c[0..k-1] lives at window[base .. base+k-1]; shifting it
   // one place up is moving the window one place down.

@@ -100,19 +100,29 @@ TEST(ErrorCorrection, EveryLevelMakesACodewordOfTheCode) {
 }
 
 TEST(ErrorCorrection, LongForeignSequence) {
-  // A caller's own array, longer than a symbol holds: the remainder still
-  // makes the sequence a multiple of the generator.
-  std::vector<int> sequence(2600);
-  for (size_t i = 0; i < sequence.size(); ++i) sequence[i] = static_cast<int>((i * 7919 + 13) % 929);
-  PDF417 p;
-  p.CalErrorCode(3, sequence.data(), static_cast<int>(sequence.size()));
-  for (int j = 0; j < 16; ++j) sequence.push_back((929 - p.m_ecRegisters[15 - j]) % 929);
-  long long root = 1;
-  for (int i = 1; i <= 16; ++i) {
-    root = root * 3 % 929;
-    long long v = 0;
-    for (int c : sequence) v = (v * root + c) % 929;
-    EXPECT_EQ(v, 0) << "3^" << i;
+  // A caller's own array, longer than a symbol holds, with now and then a
+  // value that is no codeword (taken modulo 929): the remainder still
+  // makes the sequence a multiple of the generator, at the levels whose
+  // register is held whole and at those that keep it in memory.
+  for (int level : {0, 1, 2, 3, 5}) {
+    SCOPED_TRACE(level);
+    const int k = 2 << level;
+    std::vector<int> sequence(2600);
+    for (size_t i = 0; i < sequence.size(); ++i) sequence[i] = static_cast<int>((i * 7919 + 13) % 929);
+    sequence[5] = -1;
+    sequence[77] = 929 * 5 + 17;
+    sequence[1000] = INT_MIN;
+    sequence[2599] = INT_MAX;
+    PDF417 p;
+    p.CalErrorCode(level, sequence.data(), static_cast<int>(sequence.size()));
+    for (int j = 0; j < k; ++j) sequence.push_back((929 - p.m_ecRegisters[k - 1 - j]) % 929);
+    long long root = 1;
+    for (int i = 1; i <= k; ++i) {
+      root = root * 3 % 929;
+      long long v = 0;
+      for (int c : sequence) v = (v * root + (c % 929 + 929) % 929) % 929;
+      ASSERT_EQ(v, 0) << "3^" << i;
+    }
   }
 }
 
