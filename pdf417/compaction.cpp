@@ -76,40 +76,62 @@ int CloseRun(const Run& current, Run* runs, int count) {
 
 }  // namespace
 
-int CharClass(unsigned char c) {
-  const bool text = kAlphaLookup[c] >= 0 || kLowerLookup[c] >= 0 || kMixedLookup[c] >= 0 || kPunctLookup[c] >= 0;
-  return text ? 0 : 1;
-}
-
 int FindAlpha(unsigned char c) { return kAlphaLookup[c]; }
 int FindLower(unsigned char c) { return kLowerLookup[c]; }
 int FindMixed(unsigned char c) { return kMixedLookup[c]; }
 int FindPunct(unsigned char c) { return kPunctLookup[c]; }
 
-int SubmodeValue(unsigned char c, int submode) {
-  int v;
+namespace {
+
+// What SubmodeValue returns, worked out once for every byte and submode.
+constexpr int SubmodeValueOf(unsigned char c, int submode) {
+  int v = -1;
   switch (submode) {
     case kAlphaMode:
-      if ((v = FindAlpha(c)) >= 0) return v;
-      if (FindLower(c) >= 0) return kSwitch1;  // latch Lower
-      if (FindMixed(c) >= 0) return kSwitch2;  // latch Mixed
+      if ((v = kAlphaLookup[c]) >= 0) return v;
+      if (kLowerLookup[c] >= 0) return kSwitch1;  // latch Lower
+      if (kMixedLookup[c] >= 0) return kSwitch2;  // latch Mixed
       break;
     case kLowerMode:
-      if ((v = FindLower(c)) >= 0) return v;
-      if (FindAlpha(c) >= 0) return kSwitch1;  // shift Alpha
-      if (FindMixed(c) >= 0) return kSwitch2;  // latch Mixed
+      if ((v = kLowerLookup[c]) >= 0) return v;
+      if (kAlphaLookup[c] >= 0) return kSwitch1;  // shift Alpha
+      if (kMixedLookup[c] >= 0) return kSwitch2;  // latch Mixed
       break;
     case kMixedMode:
-      if ((v = FindMixed(c)) >= 0) return v;
-      if (FindLower(c) >= 0) return kSwitch1;  // latch Lower
-      if (FindAlpha(c) >= 0) return kSwitch2;  // latch Alpha
+      if ((v = kMixedLookup[c]) >= 0) return v;
+      if (kLowerLookup[c] >= 0) return kSwitch1;  // latch Lower
+      if (kAlphaLookup[c] >= 0) return kSwitch2;  // latch Alpha
       break;
     case kPunctMode:
-      return FindPunct(c);
+      return kPunctLookup[c];
     default:
       return -1;
   }
-  return FindPunct(c) >= 0 ? kSwitch3 : -1;  // shift Punctuation
+  return kPunctLookup[c] >= 0 ? kSwitch3 : -1;  // shift Punctuation
+}
+
+struct SubmodeValues {
+  int8_t of[4][256];
+  // 0 for a byte one of the four tables holds, 1 for any other.
+  int8_t charClass[256];
+};
+constexpr SubmodeValues kSubmodeValues = [] {
+  SubmodeValues t{};
+  for (int c = 0; c < 256; ++c) {
+    const auto b = static_cast<unsigned char>(c);
+    for (int m = 0; m < 4; ++m) t.of[m][c] = static_cast<int8_t>(SubmodeValueOf(b, m));
+    const bool text = kAlphaLookup[b] >= 0 || kLowerLookup[b] >= 0 || kMixedLookup[b] >= 0 || kPunctLookup[b] >= 0;
+    t.charClass[c] = text ? 0 : 1;
+  }
+  return t;
+}();
+
+}  // namespace
+
+int CharClass(unsigned char c) { return kSubmodeValues.charClass[c]; }
+
+int SubmodeValue(unsigned char c, int submode) {
+  return submode >= kAlphaMode && submode <= kPunctMode ? kSubmodeValues.of[submode][c] : -1;
 }
 
 int SplitRuns(const unsigned char* data, int length, Run* runs) {
