@@ -95,3 +95,49 @@ inline void StoreMaskedBytes(BYTE* row, const BYTE* line, size_t n, BYTE firstMa
   row[0] = static_cast<BYTE>((line[0] & firstMask) | keepFirst);
   row[last] = static_cast<BYTE>((line[last] & lastMask) | keepLast);
 }
+
+#if defined(__SSE2__)
+// StoreMaskedRows for lines of 16 * (kChunks - 1) + 1 to 16 * kChunks
+// bytes: the line is loaded once, sixteen bytes a register (the last
+// sixteen ending with it), and each row is those stores and its two ends.
+template <int kChunks>
+inline void StoreMaskedRowsHeld(BYTE* row, ptrdiff_t move, int64_t count, const BYTE* line, size_t n, BYTE firstMask,
+                                BYTE lastMask) {
+  static_assert(kChunks >= 1);
+  const size_t last = n - 1;
+  __m128i held[kChunks];
+  size_t at[kChunks];
+  for (int k = 0; k < kChunks; ++k) {
+    at[k] = 16 * static_cast<size_t>(k) < n - 16 ? 16 * static_cast<size_t>(k) : n - 16;
+    held[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + at[k]));
+  }
+  const BYTE ownFirst = line[0] & firstMask, ownLast = line[last] & lastMask;
+  for (int64_t r = 0; r < count; ++r) {
+    BYTE* const p = row + r * move;  // no pointer past the last row is made
+    const BYTE keepFirst = p[0] & ~firstMask, keepLast = p[last] & ~lastMask;
+    for (int k = 0; k < kChunks; ++k) _mm_storeu_si128(reinterpret_cast<__m128i*>(p + at[k]), held[k]);
+    p[0] = static_cast<BYTE>(ownFirst | keepFirst);
+    p[last] = static_cast<BYTE>(ownLast | keepLast);
+  }
+}
+#endif
+
+// StoreMaskedBytes into `count` rows, the first at `row` and each `move`
+// bytes on from the one before (the rows do not overlap `line`).
+inline void StoreMaskedRows(BYTE* row, ptrdiff_t move, int64_t count, const BYTE* line, size_t n, BYTE firstMask,
+                            BYTE lastMask) {
+#if defined(__SSE2__)
+  // Lines of up to 96 bytes, the rows of most symbols, stay in registers.
+  if (n >= 16 && n <= 96) {
+    switch ((n + 15) / 16) {
+      case 1: return StoreMaskedRowsHeld<1>(row, move, count, line, n, firstMask, lastMask);
+      case 2: return StoreMaskedRowsHeld<2>(row, move, count, line, n, firstMask, lastMask);
+      case 3: return StoreMaskedRowsHeld<3>(row, move, count, line, n, firstMask, lastMask);
+      case 4: return StoreMaskedRowsHeld<4>(row, move, count, line, n, firstMask, lastMask);
+      case 5: return StoreMaskedRowsHeld<5>(row, move, count, line, n, firstMask, lastMask);
+      default: return StoreMaskedRowsHeld<6>(row, move, count, line, n, firstMask, lastMask);
+    }
+  }
+#endif
+  for (int64_t r = 0; r < count; ++r) StoreMaskedBytes(row + r * move, line, n, firstMask, lastMask);
+}

@@ -211,8 +211,7 @@ bool MonoRaster::PaintBand(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
                static_cast<int64_t>(span.bytes), of0, of1, line);
   // The line now holds this band's bytes, which no memo describes.
   m_lineMemo.Forget();
-  BYTE* row = Row(static_cast<int>(y0));
-  for (int64_t y = y0; y < y1; ++y, row += m_stride) span.Store(row, line);
+  span.StoreRows(Row(static_cast<int>(y0)), m_stride, y1 - y0, line);
   return true;
 }
 

@@ -73,6 +73,10 @@ class MonoRaster : public Surface {
     // Writes `line` (the span's bytes) over the span of `row`, leaving the
     // other pixels of the end bytes alone.
     void Store(BYTE* row, const BYTE* line) const { StoreMaskedBytes(row + firstByte, line, bytes, firstMask, lastMask); }
+    // The same in `count` rows from `row`, `stride` bytes apart.
+    void StoreRows(BYTE* row, ptrdiff_t stride, int64_t count, const BYTE* line) const {
+      StoreMaskedRows(row + firstByte, stride, count, line, bytes, firstMask, lastMask);
+    }
   };
 
   // The last one-row transfer, from `bm` (its source), painted again at

@@ -136,10 +136,7 @@ struct RowStore {
     // Rows y + step to y + step * (n - 1), as many as are on the raster.
     const int64_t room = step > 0 ? static_cast<int64_t>(rows) - 1 - y : y;
     const int64_t more = std::min(n - 1, room);
-    for (int64_t k = 0; k < more; ++k) {
-      row += move;
-      StoreMaskedBytes(row, line, bytes, firstMask, lastMask);
-    }
+    if (more > 0) StoreMaskedRows(row + move, move, more, line, bytes, firstMask, lastMask);
     return 1 + more;
   }
 

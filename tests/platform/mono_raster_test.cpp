@@ -112,16 +112,19 @@ TEST(MonoRaster, TransfersAgreeWithTheColourRaster) {
 // overwritten the line it made.
 TEST(MonoRaster, BandsAgreeWithTheColourRaster) {
   Lcg next{1618};
-  BYTE bits[16 * 4];
+  BYTE bits[64 * 4];
   for (BYTE& b : bits) b = static_cast<BYTE>(next(256));
   const DWORD rops[] = {NOTSRCCOPY, SRCCOPY, BLACKNESS, WHITENESS, SRCINVERT};
   for (int round = 0; round < 1500; ++round) {
-    const int width = 1 + next(140), height = 1 + next(14);
+    // Every other round wide, its rows past the longest line the raster
+    // holds in registers.
+    const bool wide = round % 2 == 1;
+    const int width = 1 + next(wide ? 900 : 140), height = 1 + next(14);
     Raster colour(width, height);
     MonoRaster mono(width, height);
     Ground(colour, mono, next);
     CDC dc(&colour), dm(&mono);
-    const int bw = 1 + next(120), bh = 1 + next(4);
+    const int bw = 1 + next(wide ? 500 : 120), bh = 1 + next(4);
     Source sc(dc, bw, bh, bits), sm(dm, bw, bh, bits);
     if (next(4) == 0)
       for (CDC* d : {&dc, &dm}) {
