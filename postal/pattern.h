@@ -172,6 +172,53 @@ int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row
       row, rowBytes);
 }
 
+// A pattern written only in '0' (light) and '1' (dark) of one width, as
+// the 4-state bands are, is a row of modules: its characters are packed as
+// module bits, eight a step, and spread to `width` pixels each (1 to
+// kMaxSpreadWidth). Characters are read eight at a time only within the
+// first `readable`; past them one at a time up to the terminator. Returns
+// the bytes used, or -1 when the pattern holds any other character before
+// its end or its pixels do not fit `rowBytes` (at most kPackedPatternBytes;
+// nothing is written then).
+inline int ModulePatternBitRow(const char* pattern, int length, int readable, BYTE* row, int rowBytes, int width) {
+  if (width < 1 || width > kMaxSpreadWidth || rowBytes < 0 || rowBytes > kPackedPatternBytes) return -1;
+  // The most modules whose pixels fit the row.
+  const int64_t most = int64_t{8} * rowBytes / width;
+  // The module bits, a byte of eight a step (the first in the top bit),
+  // then the rest one by one; the bits past the last stay clear.
+  BYTE modules[kPackedPatternBytes + 1];
+  int64_t whole = 0;  // bytes of modules done
+  int i = 0;
+  const int several = std::min(length, readable);
+  for (; i + 7 < several && 8 * (whole + 1) <= most; i += 8) {
+    uint64_t eight;
+    std::memcpy(&eight, pattern + i, 8);
+    // Each byte '0' or '1' (0x30 or 0x31): its low bit is the module.
+    if ((eight & 0xFEFEFEFEFEFEFEFEull) != 0x3030303030303030ull) break;
+    // The eight low bits gathered into the top byte, the first
+    // character's highest (no two products meet there).
+    const uint64_t bits = eight & 0x0101010101010101ull;
+    modules[whole++] = static_cast<BYTE>((bits * 0x8040201008040201ull) >> 56);
+  }
+  unsigned held = 0;  // the modules after the whole bytes, in the low bits
+  int count = 0;      // and how many
+  for (; i < length && pattern[i] != '\0'; ++i) {
+    if (pattern[i] != '0' && pattern[i] != '1') return -1;
+    if (8 * whole + count + 1 > most) return -1;
+    held = held << 1 | (pattern[i] == '1' ? 1u : 0u);
+    if (++count == 8) {
+      modules[whole++] = static_cast<BYTE>(held);
+      held = 0;
+      count = 0;
+    }
+  }
+  if (count > 0) modules[whole] = static_cast<BYTE>(held << (8 - count));
+  BYTE spread[kPackedPatternBytes + 8];  // the spreading stores eight bytes at a time
+  const int bytes = SpreadModuleBytes(modules, 8 * whole + count, width, spread, rowBytes);
+  std::memcpy(row, spread, static_cast<size_t>(bytes));
+  return bytes;
+}
+
 // Turns the first `length` characters of `pattern` into the bit row `row`
 // (`rowBytes` long), each character as `pixels(c)` says; stops at the
 // pattern's terminator and when the row is full. Returns the bytes used.
@@ -180,10 +227,16 @@ int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row
 // it comes. The first `readable` characters (at least) are there to be
 // read whatever they hold, the terminator and what follows included, and
 // may be read several at a time; past them nothing is read beyond the
-// terminator (a `readable` of 0 for a pattern known only by it).
+// terminator (a `readable` of 0 for a pattern known only by it). A digit
+// may be asked about more than once.
 template <class Pixels>
 int PatternBitRow(const char* pattern, int length, int readable, BYTE* row, int rowBytes, Pixels pixels) {
   if (rowBytes > 0 && rowBytes <= kPackedPatternBytes) {
+    const PatternPixels zero = pixels('0'), one = pixels('1');
+    if (!zero.dark && one.dark && zero.count == one.count) {
+      const int bytes = ModulePatternBitRow(pattern, length, readable, row, rowBytes, zero.count);
+      if (bytes >= 0) return bytes;
+    }
     const int bytes = PackedPatternBitRow(pattern, length, readable, row, rowBytes, pixels);
     if (bytes >= 0) return bytes;
   }

@@ -285,4 +285,38 @@ TEST(PatternBitRow, RunsOfAnyLengthGiveTheirBitsAndStopAtTheRowEnd) {
   }
 }
 
+// Patterns of '0' (light) and '1' (dark) of one width, the 4-state bands,
+// packed as modules eight characters a step: at widths 1 to 9 (past the
+// widest spread), with now and then another character, a terminator, a
+// length short of the string or a part of it known to be there, and rows
+// too small for the pixels, each as the runs one by one give it.
+TEST(PatternBitRow, NoughtsAndOnesOfOneWidthAreRowsOfModules) {
+  Lcg random{1977};
+  for (int trial = 0; trial < 800; ++trial) {
+    const int capacity = random(6) == 0 ? random(4) : random(61);
+    const int width = 1 + random(9), other = random(7);
+    std::string pattern;
+    for (int i = random(70); i > 0; --i) pattern += static_cast<char>('0' + random(2));
+    if (random(4) == 0 && !pattern.empty()) pattern[static_cast<size_t>(random(static_cast<int>(pattern.size())))] = "x2\0"[random(3)];
+    const int length = static_cast<int>(pattern.size()) - random(3);
+    // 'x' dark and '2' light, of another width.
+    auto pixels = [&](char ch) -> PatternPixels {
+      if (ch == '0' || ch == '1') return {ch == '1', width};
+      return ch == 'x' || ch == '2' ? PatternPixels{ch == 'x', other} : PatternPixels{false, 0};
+    };
+    std::vector<int> expected;
+    const int64_t room = 8LL * capacity;
+    for (int i = 0; i < length && pattern[static_cast<size_t>(i)] != '\0'; ++i) {
+      const PatternPixels p = pixels(pattern[static_cast<size_t>(i)]);
+      for (int k = 0; k < p.count && static_cast<int64_t>(expected.size()) < room; ++k) expected.push_back(p.dark);
+    }
+    std::vector<BYTE> row(static_cast<size_t>(capacity) + 8, 0xA5);
+    const int size = static_cast<int>(pattern.size()) + 1;
+    const int readable = random(3) == 0 ? 0 : random(2) ? size : random(size + 1);
+    const int bytes = PatternBitRow(pattern.data(), length, readable, row.data(), capacity, pixels);
+    SCOPED_TRACE(testing::Message() << "trial " << trial << " width " << width << " pattern " << pattern.size());
+    ASSERT_TRUE(RowHolds(row, bytes, expected, 0xA5));
+  }
+}
+
 }  // namespace
