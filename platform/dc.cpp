@@ -168,10 +168,12 @@ BOOL CDC::Transfer(int x, int y, int w, int h, CDC* src, int xSrc, int ySrc, int
     return TRUE;
   }
   m_surface->PaintMono(bm.Mono(), from, to, m_textColor, m_bkColor, rop);
-  m_lastMono = MonoCall{{x, w, h, xSrc, ySrc, wSrc, hSrc, static_cast<int32_t>(rop)}, src, &bm, m_textColor, m_bkColor};
-  // The row store is read only under a ticket.
+  // The call and the row store are read only under a ticket.
   m_monoTicket = m_surface->RepeatTicket();
-  if (m_monoTicket != 0) m_surface->RepeatStore(m_rowStore);
+  if (m_monoTicket != 0) {
+    m_lastMono = MonoCall{{x, w, h, xSrc, ySrc, wSrc, hSrc, static_cast<int32_t>(rop)}, src, &bm, m_textColor, m_bkColor};
+    m_surface->RepeatStore(m_rowStore);
+  }
   return TRUE;
 }
 
