@@ -109,7 +109,7 @@ int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row
   // The runs of four characters, kept by the characters' bytes as they
   // come (a pattern has few different fours): a key of 0, which holds a
   // terminator, is none.
-  constexpr int kQuadSlots = 64;
+  constexpr int kQuadSlots = 32;
   uint32_t quadKeys[kQuadSlots];
   DigitRun quadRuns[kQuadSlots];
   if (longest <= kQuadRun) std::memset(quadKeys, 0, sizeof quadKeys);
@@ -125,7 +125,7 @@ int PackedPatternBitRow(const char* pattern, int length, int readable, BYTE* row
           for (; i + 3 < several; i += 4) {
             uint32_t key;
             std::memcpy(&key, pattern + i, 4);
-            const uint32_t slot = (key * 0x9E3779B1u) >> 26;
+            const uint32_t slot = (key * 0x9E3779B1u) >> 27;
             DigitRun& q = quadRuns[slot];
             if (quadKeys[slot] != key) {
               unsigned d[4];
