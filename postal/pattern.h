@@ -35,6 +35,16 @@ inline void AppendPattern(char* dest, int size, int& used, const char (&piece)[N
   dest[used] = '\0';
 }
 
+// Places the pattern piece `piece` (a string constant) at `dest + used`
+// with no room check and no terminator: for a pattern whose longest form
+// its caller has shown, at compile time, to fit the array with its
+// terminator, which it writes once at the end.
+template <size_t N>
+inline void PutPattern(char* dest, int& used, const char (&piece)[N]) {
+  std::memcpy(dest + used, piece, N - 1);
+  used += static_cast<int>(N - 1);
+}
+
 // How many characters may be read from `pattern` when it points into the
 // array `array` of `size` bytes: up to the array's end. -1 when it points
 // elsewhere (the caller then stops at the terminator only).

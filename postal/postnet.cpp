@@ -52,18 +52,24 @@ int Postnet::GenSymbol() {
   }
   const int check = (10 - sum % 10) % 10;  // digits and check add up to a multiple of 10
 
+  // At most nine digits and the check digit between the frames, which
+  // both patterns hold with their terminators.
+  constexpr size_t kLongest = 2 * (sizeof kPostnetFrame - 1) + 10 * kPostnetDigitPatternLength;
+  static_assert(sizeof kPostnetAllBars - 1 == kPostnetDigitPatternLength);
+  static_assert(kLongest < sizeof m_barPattern && kLongest < sizeof m_allBarsPattern);
   int used = 0;
-  AppendPattern(m_barPattern, sizeof m_barPattern, used, kPostnetFrame);
-  for (int i = 0; i < n; ++i)
-    AppendPattern(m_barPattern, sizeof m_barPattern, used, kPostnetDigitPatterns[m_text[i] - '0']);
-  AppendPattern(m_barPattern, sizeof m_barPattern, used, kPostnetDigitPatterns[check]);
-  AppendPattern(m_barPattern, sizeof m_barPattern, used, kPostnetFrame);
+  PutPattern(m_barPattern, used, kPostnetFrame);
+  for (int i = 0; i < n; ++i) PutPattern(m_barPattern, used, kPostnetDigitPatterns[m_text[i] - '0']);
+  PutPattern(m_barPattern, used, kPostnetDigitPatterns[check]);
+  PutPattern(m_barPattern, used, kPostnetFrame);
+  m_barPattern[used] = '\0';
   m_patternLength = used;
 
   used = 0;
-  AppendPattern(m_allBarsPattern, sizeof m_allBarsPattern, used, kPostnetFrame);
-  for (int i = 0; i <= n; ++i) AppendPattern(m_allBarsPattern, sizeof m_allBarsPattern, used, kPostnetAllBars);
-  AppendPattern(m_allBarsPattern, sizeof m_allBarsPattern, used, kPostnetFrame);
+  PutPattern(m_allBarsPattern, used, kPostnetFrame);
+  for (int i = 0; i <= n; ++i) PutPattern(m_allBarsPattern, used, kPostnetAllBars);
+  PutPattern(m_allBarsPattern, used, kPostnetFrame);
+  m_allBarsPattern[used] = '\0';
   return 1;
 }
 

@@ -123,6 +123,18 @@ TEST(Postnet, DefaultObjectGivesTheKnownPatternsAndBitRows) {
   EXPECT_EQ(raster.Height(), 25);
 }
 
+TEST(Postnet, AShorterCodeAfterALongerOneLeavesNoTailOfIt) {
+  Postnet p = WithText("123456789");
+  ASSERT_EQ(p.GenSymbol(), 1);
+  std::strcpy(p.m_text, "12345");
+  ASSERT_EQ(p.GenSymbol(), 1);
+  Postnet fresh = WithText("12345");
+  ASSERT_EQ(fresh.GenSymbol(), 1);
+  EXPECT_STREQ(p.m_barPattern, fresh.m_barPattern);
+  EXPECT_STREQ(p.m_allBarsPattern, fresh.m_allBarsPattern);
+  EXPECT_EQ(std::strlen(p.m_barPattern), 64u);
+}
+
 TEST(Postnet, DigitsAddingUpToAMultipleOfTenGetCheckDigitZero) {
   Postnet p = WithText("00000");
   ASSERT_EQ(p.GenSymbol(), 1);
