@@ -527,7 +527,7 @@ TEST(Codabar, Lists) {
   };
   const Case cases[] = {
       {"a123d", "A123D"}, {"A", "A"}, {"A12C34B", "A12C34B"}, {"c-$:/.+0d", "C-$:/.+0D"},
-      {"A" + std::string(30, '5') + "B", nullptr},
+      {std::string("A") + std::string(30, '5') + "B", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -547,7 +547,7 @@ TEST(Codabar, Refusals) {
     int length;
   };
   const Case cases[] = {
-      {"A12", 3}, {"1999", 4}, {"", 0}, {"A1x2B", 5}, {"a1E2b", 5}, {"A" + std::string(31, '1') + "B", 33},
+      {"A12", 3}, {"1999", 4}, {"", 0}, {"A1x2B", 5}, {"a1E2b", 5}, {std::string("A") + std::string(31, '1') + "B", 33},
       {"A1B", -1}, {"A1B", 100}, {"A1B", 4},  // the NUL at the end is no stop character
   };
   for (const Case& c : cases) {

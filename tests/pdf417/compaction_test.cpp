@@ -131,7 +131,8 @@ TEST(Runs, FortyNineRunsAreAcceptedFiftyAreNot) {
   EXPECT_EQ(SplitRuns(reinterpret_cast<const unsigned char*>(ok.data()), 49, runs), 49);
   EXPECT_EQ(SplitRuns(reinterpret_cast<const unsigned char*>(tooMany.data()), 50, runs), -1);
   // Starting with a byte-mode character: the same limit.
-  const std::string shifted = "\x01" + Alternating(49);
+  std::string shifted = "\x01";
+  shifted += Alternating(49);
   EXPECT_EQ(SplitRuns(reinterpret_cast<const unsigned char*>(shifted.data()), 50, runs), -1);
 
   PDF417 p;
