@@ -354,8 +354,7 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
     if (sourceOnly && ay.srcCount == 1) {
       // Every line takes the one source row (a band): the line on each
       // row to the end, one step of the stride apart.
-      const BYTE* line = m_line.data();
-      for (int64_t k = ky; k < ay.kEnd; ++k, drow += m_stride) span.Store(drow, line);
+      span.StoreRows(drow, m_stride, ay.kEnd - ky, m_line.data());
       break;
     }
     if (sourceOnly) {
