@@ -46,6 +46,12 @@ inline BYTE ColourBits(BYTE v, bool light0, bool light1) {
   return static_cast<BYTE>((light1 ? v : 0) | (light0 ? ~v : 0));
 }
 
+// The bits that source bits `v` paint by an operation (`index`) that reads
+// only the source: their colours' lightness, through the operation.
+inline BYTE SourceOnlyBits(BYTE index, BYTE v, bool light0, bool light1) {
+  return ApplyRop(index, ColourBits(v, light0, light1), 0);
+}
+
 // Line bytes [0, bytes) from a source row of `stride` bytes: line byte j
 // takes the eight source bits from bit `first` + 8j (bits outside the row
 // read as 0), a 0 bit turned into `of0` and a 1 into `of1`.
@@ -204,8 +210,8 @@ bool MonoRaster::PaintBand(const MonoView& bm, Rect src, Rect dst, COLORREF c0, 
   const int64_t x0 = dst.x + kBegin, x1 = dst.x + kEnd;
   const Span span(x0, x1);
   const bool light0 = IsLightColour(c0), light1 = IsLightColour(c1);
-  const BYTE of0 = ApplyRop(index, ColourBits(0x00, light0, light1), 0);
-  const BYTE of1 = ApplyRop(index, ColourBits(0xFF, light0, light1), 0);
+  const BYTE of0 = SourceOnlyBits(index, 0x00, light0, light1);
+  const BYTE of1 = SourceOnlyBits(index, 0xFF, light0, light1);
   BYTE* const line = m_line.data();
   IdentityLine(bm.bits + int64_t{src.y} * bm.stride, bm.stride, (x0 >> 3) * 8 + src.x - dst.x,
                static_cast<int64_t>(span.bytes), of0, of1, line);
@@ -242,8 +248,8 @@ void MonoRaster::PaintColumnSource(const MonoView& bm, int64_t sx, const RowAxis
                                    BYTE index, bool light0, bool light1) {
   // Each destination row takes the colour of one source pixel: rows of
   // one value, run by run, as fills of the span.
-  const BYTE of0 = ApplyRop(index, ColourBits(0x00, light0, light1), 0);
-  const BYTE of1 = ApplyRop(index, ColourBits(0xFF, light0, light1), 0);
+  const BYTE of0 = SourceOnlyBits(index, 0x00, light0, light1);
+  const BYTE of1 = SourceOnlyBits(index, 0xFF, light0, light1);
   auto fill = [&](int64_t y0, int64_t y1, BYTE value) {
     if (y0 < y1) FillInside(x0, y0, x1, y1, value);
   };
@@ -313,9 +319,9 @@ void MonoRaster::PaintMonoAnew(const MonoView& bm, Rect src, Rect dst, COLORREF 
         BYTE* line = m_line.data();
         // Each line bit becomes the bit of its colour after the operation:
         // a bitwise function, so that of a 0 and of a 1 tell it whole.
-        const BYTE of0 = sourceOnly ? ApplyRop(index, ColourBits(0x00, light0, light1), 0)
+        const BYTE of0 = sourceOnly ? SourceOnlyBits(index, 0x00, light0, light1)
                                     : ColourBits(0x00, light0, light1);
-        const BYTE of1 = sourceOnly ? ApplyRop(index, ColourBits(0xFF, light0, light1), 0)
+        const BYTE of1 = sourceOnly ? SourceOnlyBits(index, 0xFF, light0, light1)
                                     : ColourBits(0xFF, light0, light1);
         if (ax.Identity()) {
           // Destination pixel x takes source pixel x + shift.
