@@ -4,6 +4,10 @@
 # mode on the same input, in the same run. Usage: bench/batch.sh [COUNT_SCALE]
 # [RUNS] (a scale of 0.1 makes a tenth of the files; each row is the fastest
 # of RUNS runs, 3 by default, as a disk's pace varies from run to run).
+# Each row gives the processor time a file took, in the program and in the
+# kernel; the last rows write as many files of the PDF417 batch's mean size
+# with no symbol made, as barkit writes them and by a plain create and
+# write, to show what the files cost by themselves on this file system.
 set -euo pipefail
 export LC_ALL=C  # a decimal point in the clock readings
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -11,6 +15,10 @@ scale="${1:-1}"
 runs="${2:-3}"
 "$here/barkit" --version >/dev/null
 tool="$here/build/tools/barkit"
+bench_build="$here/build-bench"
+cmake -S "$here" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DBARKIT_BENCH=ON -DBARKIT_TESTS=OFF >/dev/null
+ninja -C "$bench_build" barkit_files_alone >/dev/null
+files_alone="$bench_build/bench/barkit_files_alone"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 cores="$(nproc)"
@@ -21,21 +29,27 @@ seconds() { echo "$EPOCHREALTIME"; }  # bash 5: no process to start
 # Each run of the table times every row once, and the rows take their
 # fastest run: interference only ever slows a run down, and a slow spell of
 # the machine (or the disk) falls on all rows of that run alike.
-declare -a labels=() commands=() best=() made=()
+declare -a labels=() commands=() best=() made=() user=() system=()
 row() {  # label, command...
   labels+=("$1")
   shift
   commands+=("$(printf '%q ' "$@")")
 }
 
+# The fastest run of a row keeps its processor times (bash's own clock of
+# the command: user and system seconds, children included).
+TIMEFORMAT='%3U %3S'
 time_row() {  # index
-  local i="$1" start end
+  local i="$1" start end cpu
   rm -rf "$work/out" && mkdir "$work/out"
   start="$(seconds)"
-  eval "${commands[$i]}" >/dev/null 2>&1 || true
+  cpu="$({ time eval "${commands[$i]}" >/dev/null 2>&1 || true; } 2>&1)"
   end="$(seconds)"
   made[$i]="$(find "$work/out" -type f | wc -l)"
-  best[$i]="$(/usr/bin/python3 -c "t = $end - $start; b = '${best[$i]:-}'; print(min(t, float(b)) if b else t)")"
+  if /usr/bin/python3 -c "import sys; b = '${best[$i]:-}'; sys.exit(0 if not b or $end - $start < float(b) else 1)"; then
+    best[$i]="$(/usr/bin/python3 -c "print($end - $start)")"
+    read -r "user[$i]" "system[$i]" <<<"$cpu"
+  fi
 }
 
 code128="$(count 100000)"
@@ -57,12 +71,20 @@ row "pdf417, barkit, 1 thread" "$tool" -t pdf417 --batch "$work/pdf417.txt" --th
 row "pdf417, barkit, $cores threads" "$tool" -t pdf417 --batch "$work/pdf417.txt" --threads "$cores" -o "$work/out/{n:06}.png"
 row "pdf417, zint --batch" zint -b 55 --batch -i "$work/pdf417.txt" -o "$work/out/~~~~~~.png"
 
+# The files alone: as many as the PDF417 batch, of its mean size.
+rm -rf "$work/out" && mkdir "$work/out"
+"$tool" -t pdf417 --batch "$work/pdf417.txt" -o "$work/out/{n:06}.png" >/dev/null 2>&1
+pdf417_bytes="$(/usr/bin/python3 -c "import os, sys; d = sys.argv[1]; s = [os.path.getsize(os.path.join(d, f)) for f in os.listdir(d)]; print(round(sum(s) / len(s)))" "$work/out")"
+row "$pdf417 files of $pdf417_bytes bytes alone, as barkit writes them" "$files_alone" whole "$work/out" "$pdf417" "$pdf417_bytes"
+row "$pdf417 files of $pdf417_bytes bytes alone, plain create and write" "$files_alone" plain "$work/out" "$pdf417" "$pdf417_bytes"
+
 for ((r = 0; r < runs; ++r)); do
   for ((i = 0; i < ${#labels[@]}; ++i)); do time_row "$i"; done
 done
 
-echo "| run | files | time (fastest of $runs) | files/s |"
-echo "|---|---:|---:|---:|"
+echo "| run | files | time (fastest of $runs) | files/s | µs a file, program | µs a file, kernel |"
+echo "|---|---:|---:|---:|---:|---:|"
 for ((i = 0; i < ${#labels[@]}; ++i)); do
-  /usr/bin/python3 -c "t = ${best[$i]}; n = ${made[$i]}; print(f'| ${labels[$i]} | {n} | {t:.2f} s | {n / t:,.0f} |')"
+  /usr/bin/python3 -c "t = ${best[$i]}; n = ${made[$i]}; u = ${user[$i]}; k = ${system[$i]}
+print(f'| ${labels[$i]} | {n} | {t:.2f} s | {n / t:,.0f} | {u * 1e6 / n:.0f} | {k * 1e6 / n:.0f} |')"
 done
