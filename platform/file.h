@@ -127,7 +127,10 @@ bool MakeParentDirectories(const std::string& path, std::string& error);
 // True when standard error is a terminal (progress output is for people).
 bool StandardErrorIsTerminal();
 
-// Writes a whole file: through a temporary file beside `path` that is
-// renamed into place, so that readers see the old file or the whole new one
-// and a failure leaves nothing behind. The path "-" is standard output.
+// Writes a whole file: into an unnamed file in `path`'s folder that is then
+// linked into place (or, where the file system has no unnamed files or the
+// name is taken, a temporary file beside `path` renamed into place), so that
+// readers see the old file or the whole new one: a failure leaves nothing
+// behind, and a killed process no half-written file under `path`. The path
+// "-" is standard output.
 bool WriteWholeFile(const char* path, const void* data, size_t size, std::string& error);
